@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -20,4 +21,16 @@ void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
 
 void QtDialogs::ShowError(QWidget* parent, const QString& text) {
     QMessageBox::critical(parent, kTitle, text, QMessageBox::Ok);
+}
+
+QStringList QtDialogs::GetOpenFileNames(QWidget* parent, const QString& filter) {
+    return QFileDialog::getOpenFileNames(parent, QString(), QString(), filter);
+}
+
+QString QtDialogs::GetSaveFileName(QWidget* parent, const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, QString(), QString(), filter);
+}
+
+QString QtDialogs::GetExistingDirectory(QWidget* parent) {
+    return QFileDialog::getExistingDirectory(parent);
 }

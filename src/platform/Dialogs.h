@@ -15,6 +15,12 @@ public:
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
     // Error icon, title "Somnivo", one OK button.
     virtual void ShowError(QWidget* parent, const QString& text) = 0;
+
+    // File dialogs; an empty result means the user cancelled. `filter` is in Qt's form,
+    // entries separated by ";;".
+    virtual QStringList GetOpenFileNames(QWidget* parent, const QString& filter) = 0;
+    virtual QString GetSaveFileName(QWidget* parent, const QString& filter) = 0;
+    virtual QString GetExistingDirectory(QWidget* parent) = 0;
 };
 
 // The general error report's text: the error's own text with a full stop added when it has none.
@@ -28,4 +34,7 @@ class QtDialogs : public Dialogs {
 public:
     void ShowMessage(QWidget* parent, const QString& text) override;
     void ShowError(QWidget* parent, const QString& text) override;
+    QStringList GetOpenFileNames(QWidget* parent, const QString& filter) override;
+    QString GetSaveFileName(QWidget* parent, const QString& filter) override;
+    QString GetExistingDirectory(QWidget* parent) override;
 };

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A Windows-style INI file worked on as bytes. Every call opens the file for that one
+// operation and lets go of it; nothing is held open between calls.
+//
+// Reading never fails: a missing file, section or key gives the default. Writing replaces the
+// key's value in place, or adds the key at the end of its section, or adds the section at the
+// end of the file; every other line stays byte for byte. Each write goes to a temporary file
+// beside the target that is renamed over it, so an interrupted write leaves the old file whole.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString& Path() const { return path_; }
+
+    // The key's raw text, at most 2047 bytes; empty when missing.
+    QByteArray ReadString(const QByteArray& section, const QByteArray& key) const;
+    // "0x"/"0X" and "$" mark hexadecimal; otherwise signed decimal; anything else gives `def`.
+    int ReadInteger(const QByteArray& section, const QByteArray& key, int def) const;
+
+    // Throws AppError("Unable to write to <path>") when the file cannot be written.
+    void WriteString(const QByteArray& section, const QByteArray& key, const QByteArray& value);
+    void WriteInteger(const QByteArray& section, const QByteArray& key, int value);
+
+private:
+    QString path_;
+};
+
+// Parses an INI number by the rules of ReadInteger; false when the text is not a number.
+bool ParseIniInteger(const QByteArray& text, int& value);
