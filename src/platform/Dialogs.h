@@ -8,7 +8,7 @@ class QWidget;
 // Message boxes and file dialogs. Windows show them only through this service, so tests can
 // replace it with a recorder.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
 
     // Plain message: title "Somnivo", one OK button.
@@ -31,7 +31,7 @@ void ReportError(Dialogs& dialogs, const QString& text);
 
 // The real dialogs over QMessageBox and QFileDialog.
 class QtDialogs : public Dialogs {
-public:
+  public:
     void ShowMessage(QWidget* parent, const QString& text) override;
     void ShowError(QWidget* parent, const QString& text) override;
     QStringList GetOpenFileNames(QWidget* parent, const QString& filter) override;

@@ -6,10 +6,10 @@
 // The one kind of error the program raises. Whatever is not caught under a guard reaches the
 // application's general error report, which shows Text().
 class AppError : public std::runtime_error {
-public:
+  public:
     explicit AppError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
     const QString& Text() const { return text_; }
 
-private:
+  private:
     QString text_;
 };

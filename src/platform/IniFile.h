@@ -11,7 +11,7 @@
 // end of the file; every other line stays byte for byte. Each write goes to a temporary file
 // beside the target that is renamed over it, so an interrupted write leaves the old file whole.
 class IniFile {
-public:
+  public:
     explicit IniFile(QString path);
 
     const QString& Path() const { return path_; }
@@ -25,7 +25,7 @@ public:
     void WriteString(const QByteArray& section, const QByteArray& key, const QByteArray& value);
     void WriteInteger(const QByteArray& section, const QByteArray& key, int value);
 
-private:
+  private:
     QString path_;
 };
 

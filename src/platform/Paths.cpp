@@ -1,9 +1,9 @@
 #include "platform/Paths.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
-#include <sys/stat.h>
 
 #include "platform/Error.h"
 

@@ -13,6 +13,7 @@ TEST(ErrorReportText, AddsFullStopOnlyWhenMissing) {
         {"", "."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ErrorReportText(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
+        EXPECT_EQ(ErrorReportText(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected))
+            << c.text;
     }
 }

@@ -1,0 +1,233 @@
+#include "platform/IniFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QFile>
+#include <QSaveFile>
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "platform/Error.h"
+
+namespace {
+
+constexpr int kMaxValueLength = 2047;
+const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
+
+// One line of the file: its text and the end it had ("" for a last line without one).
+struct Line {
+    QByteArray text;
+    QByteArray end;
+};
+
+std::vector<Line> SplitLines(const QByteArray& data) {
+    std::vector<Line> lines;
+    qsizetype start = 0;
+    while (start < data.size()) {
+        qsizetype stop = data.indexOf('\n', start);
+        Line line;
+        if (stop < 0) {
+            line.text = data.mid(start);
+            start = data.size();
+        } else {
+            qsizetype textEnd = (stop > start && data[stop - 1] == '\r') ? stop - 1 : stop;
+            line.text = data.mid(start, textEnd - start);
+            line.end = data.mid(textEnd, stop + 1 - textEnd);
+            start = stop + 1;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool SameName(const QByteArray& a, const QByteArray& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The section's name when the line is a section header.
+std::optional<QByteArray> SectionName(const QByteArray& text) {
+    const QByteArray t = text.trimmed();
+    if (!t.startsWith('[')) {
+        return std::nullopt;
+    }
+    const qsizetype close = t.indexOf(']');
+    return (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+}
+
+// The key's name when the line is "key=value" (comments are not keys).
+std::optional<QByteArray> KeyName(const QByteArray& text) {
+    const QByteArray t = text.trimmed();
+    const qsizetype eq = t.indexOf('=');
+    if (t.startsWith(';') || eq <= 0) {
+        return std::nullopt;
+    }
+    return t.left(eq).trimmed();
+}
+
+QByteArray ValueOf(const QByteArray& text) {
+    return text.mid(text.indexOf('=') + 1).trimmed();
+}
+
+// Where a section and one of its keys stand among the lines.
+struct Place {
+    std::optional<size_t> section;  // header line
+    std::optional<size_t> key;      // the key's line
+    size_t insertAt = 0;            // after the section's last non-blank line
+};
+
+Place Find(const std::vector<Line>& lines, const QByteArray& section, const QByteArray& key) {
+    Place place;
+    bool inside = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (auto name = SectionName(lines[i].text)) {
+            if (inside) {
+                break;
+            }
+            inside = SameName(*name, section);
+            if (inside) {
+                place.section = i;
+                place.insertAt = i + 1;
+            }
+            continue;
+        }
+        if (!inside) {
+            continue;
+        }
+        if (!lines[i].text.trimmed().isEmpty()) {
+            place.insertAt = i + 1;
+        }
+        auto name = KeyName(lines[i].text);
+        if (name && SameName(*name, key)) {
+            place.key = i;
+            return place;
+        }
+    }
+    return place;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
+
+// Root may write anywhere; a file without any write bit is still taken as read-only then.
+bool MarkedReadOnly(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) {
+        return false;
+    }
+    return ::access(native.constData(), W_OK) != 0 ||
+           (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+void WriteAll(const QString& path, const std::vector<Line>& lines) {
+    const AppError failure(QStringLiteral("Unable to write to %1").arg(path));
+    if (MarkedReadOnly(path)) {
+        throw failure;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw failure;
+    }
+    for (const Line& line : lines) {
+        file.write(line.text);
+        file.write(line.end);
+    }
+    if (!file.commit()) {
+        throw failure;
+    }
+}
+
+bool ParseHex(const QByteArray& digits, int& value) {
+    if (digits.isEmpty() || digits.size() > 8) {
+        return false;
+    }
+    bool ok = false;
+    const uint parsed = digits.toUInt(&ok, 16);
+    if (ok) {
+        value = static_cast<int>(parsed);  // $FFFFFFFF is -1, as 32-bit values wrap
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool ParseIniInteger(const QByteArray& input, int& value) {
+    QByteArray text = input.trimmed();
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text = '$' + text.mid(2);
+    }
+    bool negative = false;
+    if (text.startsWith('-') || text.startsWith('+')) {
+        negative = text.startsWith('-');
+        text = text.mid(1);
+    }
+    if (text.startsWith('$')) {
+        if (!ParseHex(text.mid(1), value)) {
+            return false;
+        }
+        value = negative ? static_cast<int>(0u - static_cast<uint>(value)) : value;
+        return true;
+    }
+    if (text.isEmpty() || text.front() < '0' || text.front() > '9') {
+        return false;
+    }
+    bool ok = false;
+    const qlonglong parsed = text.toLongLong(&ok, 10) * (negative ? -1 : 1);
+    if (!ok || parsed < std::numeric_limits<int>::min() ||
+        parsed > std::numeric_limits<int>::max()) {
+        return false;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+IniFile::IniFile(QString path) : path_(std::move(path)) {}
+
+QByteArray IniFile::ReadString(const QByteArray& section, const QByteArray& key) const {
+    const std::vector<Line> lines = SplitLines(ReadAll(path_));
+    const Place place = Find(lines, section, key);
+    if (!place.key) {
+        return {};
+    }
+    return ValueOf(lines[*place.key].text).left(kMaxValueLength);
+}
+
+int IniFile::ReadInteger(const QByteArray& section, const QByteArray& key, int def) const {
+    int value = 0;
+    return ParseIniInteger(ReadString(section, key), value) ? value : def;
+}
+
+void IniFile::WriteString(const QByteArray& section, const QByteArray& key,
+                          const QByteArray& value) {
+    std::vector<Line> lines = SplitLines(ReadAll(path_));
+    const Place place = Find(lines, section, key);
+    const Line keyLine{key + '=' + value, kLineEnd};
+    if (place.key) {
+        // The line keeps its own spelling of the key and its own line end.
+        lines[*place.key].text = *KeyName(lines[*place.key].text) + '=' + value;
+    } else {
+        if (!place.section) {
+            if (!lines.empty() && lines.back().end.isEmpty()) {
+                lines.back().end = kLineEnd;
+            }
+            lines.push_back({'[' + section + ']', kLineEnd});
+        }
+        const size_t at = place.section ? place.insertAt : lines.size();
+        if (at > 0 && lines[at - 1].end.isEmpty()) {
+            lines[at - 1].end = kLineEnd;
+        }
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), keyLine);
+    }
+    WriteAll(path_, lines);
+}
+
+void IniFile::WriteInteger(const QByteArray& section, const QByteArray& key, int value) {
+    WriteString(section, key, QByteArray::number(value));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+class Power;
+
+// Exit flags of the program's actions.
+constexpr uint32_t kExitLogOff = 0;
+constexpr uint32_t kExitShutdown = 1;
+constexpr uint32_t kExitReboot = 2;
+constexpr uint32_t kExitForce = 4;
+constexpr uint32_t kExitPowerOff = 8;
+
+// Ends the user's session or the system as the flags say: 13 powers off, 6 restarts, 4 logs the
+// user off. True when the request was accepted.
+bool ExitWindowsPrivileged(Power& power, uint32_t flags);
+
+// Standby (hibernate false) or hibernation. The system decides on forcing and wake events.
+bool SuspendSystem(Power& power, bool hibernate, bool force, bool disableWakeEvents);
+
+// The action of the scheduler's action index 0 to 4; any other index does nothing.
+void PerformPowerAction(Power& power, int action);

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/Error.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+const QByteArray kSection = QByteArrayLiteral("Nastaven\xED");  // Windows-1250 "Nastavení"
+
+class IniFileTest : public ::testing::Test {
+  protected:
+    QString PathOf(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+    QString WriteFile(const QByteArray& content) {
+        const QString path = PathOf("somnivo.ini");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    static QByteArray ReadFile(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST(ParseIniInteger, ReadsTheNumberFormsAndRejectsTheRest) {
+    struct Case {
+        QByteArray text;
+        bool valid;
+        int value;
+    };
+    const Case cases[] = {
+        {"0x2", true, 2},
+        {"0X1f", true, 31},
+        {"$1F", true, 31},
+        {"-5", true, -5},
+        {"+7", true, 7},
+        {" 42 ", true, 42},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"$FFFFFFFF", true, -1},
+        {"0x", false, 0},
+        {"abc", false, 0},
+        {"12abc", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"$", false, 0},
+        {"$123456789", false, 0},
+    };
+    for (const Case& c : cases) {
+        int value = 0;
+        EXPECT_EQ(ParseIniInteger(c.text, value), c.valid) << c.text.constData();
+        if (c.valid) {
+            EXPECT_EQ(value, c.value) << c.text.constData();
+        }
+    }
+}
+
+TEST_F(IniFileTest, ReadsKeysAndFallsBackToTheDefault) {
+    const QString path = WriteFile(QByteArray("; comment\r\n[" + kSection +
+                                              "]\r\nLeft=0x2\r\n top = $1F \r\nKdy=abc\r\n"
+                                              "Akce=-5\r\n[PlayList]\r\nLeft=7\n"));
+    struct Case {
+        QByteArray section;
+        QByteArray key;
+        int expected;
+    };
+    const Case cases[] = {
+        {kSection, "Left", 2},   {kSection, "Top", 31},    {kSection, "Kdy", 100},
+        {kSection, "Akce", -5},  {kSection, "Width", 100}, {"PlayList", "Left", 7},
+        {"playlist", "LEFT", 7}, {"Missing", "Left", 100}, {"Nastaveni", "Left", 100},
+    };
+    const IniFile ini(path);
+    for (const Case& c : cases) {
+        EXPECT_EQ(ini.ReadInteger(c.section, c.key, 100), c.expected)
+            << c.section.constData() << "/" << c.key.constData();
+    }
+    EXPECT_EQ(IniFile(PathOf("none.ini")).ReadInteger(kSection, "Left", 100), 100);
+}
+
+TEST_F(IniFileTest, CutsLongValuesAt2047Bytes) {
+    const QString path = WriteFile("[Cas]\r\nLeft=" + QByteArray(3000, '7') + "\r\n");
+    const IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("Cas", "Left"), QByteArray(2047, '7'));
+    EXPECT_EQ(ini.ReadInteger("Cas", "Left", -3), -3);
+}
+
+TEST_F(IniFileTest, FreshFileGetsSectionsAndKeysInWriteOrder) {
+    IniFile ini(PathOf("fresh.ini"));
+    ini.WriteInteger(kSection, "Left", 100);
+    ini.WriteInteger(kSection, "Kdy", -1);
+    ini.WriteInteger("PlayList", "Left", 5);
+    ini.WriteInteger(kSection, "Akce", 4);
+    EXPECT_EQ(ReadFile(ini.Path()), QByteArray("[" + kSection +
+                                               "]\r\nLeft=100\r\nKdy=-1\r\nAkce=4\r\n"
+                                               "[PlayList]\r\nLeft=5\r\n"));
+}
+
+TEST_F(IniFileTest, WritingKeepsUnknownLinesByteForByte) {
+    const QByteArray original =
+        "; mine\n[" + kSection + "]\nLeft=1\n  Extra = x \n\n[Other]\r\nFoo=bar\r\nno end";
+    IniFile ini(WriteFile(original));
+    ini.WriteInteger(kSection, "left", 250);
+    ini.WriteInteger(kSection, "Top", 3);
+    ini.WriteInteger("Cas", "Width", 9);
+    EXPECT_EQ(ReadFile(ini.Path()), QByteArray("; mine\n[" + kSection +
+                                               "]\nLeft=250\n  Extra = x \nTop=3\r\n\n"
+                                               "[Other]\r\nFoo=bar\r\nno end\r\n"
+                                               "[Cas]\r\nWidth=9\r\n"));
+}
+
+TEST_F(IniFileTest, ReadOnlyFileRaisesTheErrorAndKeepsItsContent) {
+    const QByteArray original = "[Cas]\r\nLeft=1\r\n";
+    const QString path = WriteFile(original);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    IniFile ini(path);
+    try {
+        ini.WriteInteger("Cas", "Left", 2);
+        FAIL() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Text(), QStringLiteral("Unable to write to ") + path);
+    }
+    EXPECT_EQ(ReadFile(path), original);
+}
+
+TEST_F(IniFileTest, UnwritableDirectoryRaisesTheError) {
+    IniFile ini(PathOf("no/such/dir/x.ini"));
+    EXPECT_THROW(ini.WriteInteger("Cas", "Left", 2), AppError);
+}
+
+}  // namespace
