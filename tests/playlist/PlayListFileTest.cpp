@@ -7,6 +7,7 @@
 #include <csignal>
 #include <functional>
 
+#include "PlayListTestSupport.h"
 #include "platform/Error.h"
 #include "playlist/PlayListFile.h"
 
@@ -16,17 +17,6 @@ namespace {
 template <size_t N>
 QByteArray Bytes(const char (&text)[N]) {
     return QByteArray(text, N - 1);
-}
-
-void WriteBytes(const QString& fileName, const QByteArray& bytes) {
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString& fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 QString ErrorText(const std::function<void()>& action) {
@@ -75,7 +65,7 @@ TEST(PlayListFile, ReadingSplitsLinesByEveryLineEnd) {
     ASSERT_TRUE(dir.isValid());
     const QString fileName = dir.filePath(QStringLiteral("list.plf"));
     for (const Case& c : cases) {
-        WriteBytes(fileName, c.content);
+        WriteFile(fileName, c.content);
         EXPECT_EQ(LoadPlayListFile(fileName), c.paths) << c.name;
     }
 }
@@ -90,13 +80,13 @@ TEST(PlayListFile, WritingEndsEveryPathWithCrLf) {
                                      ""};
 
     SavePlayListFile(fileName, paths);
-    EXPECT_EQ(ReadBytes(fileName), QByteArray("/m/a.mp3\r\n/hudba/p\xed"
-                                              "se\xf2.wav\r\n\r\n"));
+    EXPECT_EQ(ReadFile(fileName), QByteArray("/m/a.mp3\r\n/hudba/p\xed"
+                                             "se\xf2.wav\r\n\r\n"));
     EXPECT_EQ(LoadPlayListFile(fileName), paths);
 
     SavePlayListFile(fileName, {});
     EXPECT_TRUE(QFile::exists(fileName));
-    EXPECT_EQ(ReadBytes(fileName), QByteArray());
+    EXPECT_EQ(ReadFile(fileName), QByteArray());
 }
 
 TEST(PlayListFile, UnreadableFileNamesFileAndReason) {
@@ -115,7 +105,7 @@ TEST(PlayListFile, FailedSaveLeavesTheOldFileWhole) {
     ASSERT_TRUE(dir.isValid());
     const QString fileName = dir.filePath(QStringLiteral("list.plf"));
     const QByteArray old = "/m/old-1.mp3\r\n/m/old-2.mp3\r\n";
-    WriteBytes(fileName, old);
+    WriteFile(fileName, old);
     QList<QByteArray> paths;
     for (int i = 0; i < 2000; ++i) {
         paths << "/music/a rather long folder name/track number " + QByteArray::number(i) + ".mp3";
@@ -134,7 +124,7 @@ TEST(PlayListFile, FailedSaveLeavesTheOldFileWhole) {
 
     EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(fileName)))
         << text.toStdString();
-    EXPECT_EQ(ReadBytes(fileName), old);
+    EXPECT_EQ(ReadFile(fileName), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.plf")});
 
     const QString noFolder = dir.filePath(QStringLiteral("none/list.plf"));
