@@ -55,6 +55,7 @@ void TForm2::CreateControls() {
     ListB = new QListView(this);
     ListB->setModel(model_);
     ListB->setUniformItemSizes(true);
+    ListB->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     ListB->setSelectionMode(QAbstractItemView::SingleSelection);
     ListB->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

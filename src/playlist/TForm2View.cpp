@@ -3,6 +3,7 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 
 #include "playlist/TForm2.h"
 #include "playlist/TrackListModel.h"
@@ -89,8 +90,10 @@ void TForm2::ListBCurrentChanged(const QModelIndex& current) {
     ListBClick();
 }
 
+// ListB scrolls by whole lines, so the scroll bar counts lines. It stays right while a layout is
+// pending, when the view cannot yet tell which row is at its top.
 int TForm2::FirstVisibleRow() const {
-    return std::max(0, ListB->indexAt(QPoint(1, 1)).row());
+    return ListB->verticalScrollBar()->value();
 }
 
 void TForm2::ScrollToRow(int row) {

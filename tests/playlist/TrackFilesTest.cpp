@@ -1,29 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "PlayListTestSupport.h"
 #include "playlist/TrackFiles.h"
 
 namespace {
-
-// The names of a folder's entries in the order the system lists them, read with readdir.
-QList<QByteArray> ListedOrder(const QByteArray& folder) {
-    QList<QByteArray> names;
-    if (DIR* dir = opendir(folder.constData())) {
-        while (dirent* entry = readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            if (name != "." && name != "..") {
-                names << name;
-            }
-        }
-        closedir(dir);
-    }
-    return names;
-}
 
 // x.mp3, README, track.MP3, song.mp3.bak, .secret.mp3, sub/y.wav, sub/deeper/w.mid,
 // .hidden/z.mp3, and a link sub/back that leads to the top folder again.
@@ -32,27 +16,11 @@ class FolderTree : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         root_ = QFile::encodeName(dir_.path());
-        for (const char* folder : {"sub", "sub/deeper", ".hidden"}) {
-            ASSERT_TRUE(QDir(dir_.path()).mkpath(QString::fromLatin1(folder)));
-        }
-        for (const char* file : {"x.mp3", "README", "track.MP3", "song.mp3.bak", ".secret.mp3",
-                                 "sub/y.wav", "sub/deeper/w.mid", ".hidden/z.mp3"}) {
-            QFile f(dir_.filePath(QString::fromLatin1(file)));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        }
-        ASSERT_EQ(symlink(root_.constData(), (root_ + "/sub/back").constData()), 0);
+        MakeMediaTree(dir_.path());
     }
 
-    // The files of `folder` (relative to the top) in listed order, as full paths.
     QList<QByteArray> FilesOf(const QByteArray& folder) const {
-        const QByteArray full = folder.isEmpty() ? root_ : root_ + "/" + folder;
-        QList<QByteArray> files;
-        for (const QByteArray& name : ListedOrder(full)) {
-            if (!QFileInfo(QFile::decodeName(full + "/" + name)).isDir()) {
-                files << full + "/" + name;
-            }
-        }
-        return files;
+        return ListedFiles(folder.isEmpty() ? root_ : root_ + "/" + folder);
     }
 
     QTemporaryDir dir_;
