@@ -7,7 +7,8 @@
 #include "platform/Paths.h"
 
 QList<QByteArray> ParsePlayList(const QByteArray& content) {
-    const qsizetype end = content.indexOf('\0') < 0 ? content.size() : content.indexOf('\0');
+    const qsizetype nul = content.indexOf('\0');
+    const qsizetype end = nul < 0 ? content.size() : nul;
     QList<QByteArray> paths;
     qsizetype start = 0;
     for (qsizetype i = 0; i < end; ++i) {

@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QStyle>
 
 #include "platform/Dialogs.h"
@@ -48,6 +47,9 @@ TForm2::TForm2(Dialogs& dialogs, const IniFile& settings, QString autoPlayListPa
 
 TForm2::~TForm2() {
     FormDestroy();
+    // The list and its model read the track list, which goes before the widget's children do.
+    delete ListB;
+    delete model_;
 }
 
 void TForm2::CreateControls() {
@@ -83,7 +85,6 @@ void TForm2::CreatePanel() {
     Rem->setIcon(QIcon::fromTheme(QStringLiteral("list-remove"),
                                   style()->standardIcon(QStyle::SP_TrashIcon)));
     SpeedButton1 = MakeButton(Panel1, QStringLiteral("Označit"), QRect(143, 8, 50, 25));
-    SpeedButton1->setFlat(true);
     List = MakeButton(Panel1, QStringLiteral("Seznam"), QRect(200, 8, 60, 25));
     connect(Add, &QPushButton::clicked, this, &TForm2::AddClick);
     connect(Rem, &QPushButton::clicked, this, &TForm2::RemClick);
@@ -176,19 +177,24 @@ void TForm2::CreateEditMenus() {
 }
 
 void TForm2::ListClick() {
-    PopupMenu1->popup(QCursor::pos() - QPoint(0, 100));
+    PopupAbovePointer(PopupMenu1, 100);
 }
 
 void TForm2::RemClick() {
-    PopupMenu2->popup(QCursor::pos() - QPoint(0, 100));
+    PopupAbovePointer(PopupMenu2, 100);
 }
 
 void TForm2::SpeedButton1Click() {
-    PopupMenu3->popup(QCursor::pos() - QPoint(0, 57));
+    PopupAbovePointer(PopupMenu3, 57);
 }
 
 void TForm2::AddClick() {
-    PopupMenu4->popup(QCursor::pos() - QPoint(0, 75));
+    PopupAbovePointer(PopupMenu4, 75);
+}
+
+// Opens `menu` with its top left corner at the pointer, raised by `raise` pixels.
+void TForm2::PopupAbovePointer(QMenu* menu, int raise) {
+    menu->popup(QCursor::pos() - QPoint(0, raise));
 }
 
 void TForm2::FormCreate(const IniFile& settings) {

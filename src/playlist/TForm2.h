@@ -125,6 +125,7 @@ class TForm2 : public QWidget {
     void CreateEditMenus();
     void ConnectListB();
     QMenu* CreateButtonMenu(QPushButton* button);
+    void PopupAbovePointer(QMenu* menu, int raise);
     QAction* AddItem(QMenu* menu, const QString& text, void (TForm2::*handler)() = nullptr);
 
     void FormCreate(const IniFile& settings);

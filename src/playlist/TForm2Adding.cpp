@@ -1,4 +1,6 @@
 // Adding tracks: the file and folder dialogs and files dropped on ListB.
+#include "playlist/TForm2.h"
+
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <QUrl>
 
 #include "platform/Dialogs.h"
-#include "playlist/TForm2.h"
 #include "playlist/TrackFiles.h"
 
 QList<QByteArray> DroppedLocalPaths(const QMimeData& data) {

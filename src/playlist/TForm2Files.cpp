@@ -1,9 +1,10 @@
 // The list-file commands of the "Seznam" menu and the automatic play list.
+#include "playlist/TForm2.h"
+
 #include <QFile>
 
 #include "platform/Dialogs.h"
 #include "playlist/PlayListFile.h"
-#include "playlist/TForm2.h"
 #include "playlist/TrackFiles.h"
 
 QWidget* TForm2::DialogParent() {

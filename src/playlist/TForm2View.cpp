@@ -1,11 +1,13 @@
 // How ListB and the track list stay together: the track list holds the state, ListB shows it,
 // and what the user does in ListB goes back into the track list.
+#include "playlist/TForm2.h"
+
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <algorithm>
 
-#include "playlist/TForm2.h"
 #include "playlist/TrackListModel.h"
 
 void TForm2::ConnectListB() {
