@@ -68,13 +68,15 @@ void TForm2::ListBSelectionChanged(const QItemSelection& selected,
             const QModelIndexList rows = ListB->selectionModel()->selectedRows();
             tracks_.SetHighlight(rows.isEmpty() ? -1 : rows.first().row());
         } else {
-            for (const auto& [ranges, on] : {std::pair{&deselected, false}, {&selected, true}}) {
-                for (const QItemSelectionRange& range : *ranges) {
+            const auto mark = [this](const QItemSelection& ranges, bool on) {
+                for (const QItemSelectionRange& range : ranges) {
                     for (int row = range.top(); row <= range.bottom(); ++row) {
                         tracks_.SetMark(row, on);
                     }
                 }
-            }
+            };
+            mark(deselected, false);
+            mark(selected, true);
         }
     }
     ListBClick();

@@ -5,8 +5,8 @@
 #include "playlist/TrackList.h"
 
 // The display texts of a track list as a Qt list model. Every change of the list reaches the
-// views through the model's own signals; changes of the selection state come as
-// SelectionChanged, for the window to show.
+// views through the model's own signals; changes of the current index, the highlight, the
+// marks or the marking mode come as SelectionStateChanged, for the window to show.
 class TrackListModel : public QAbstractListModel, private TrackListObserver {
     Q_OBJECT
 
