@@ -73,11 +73,10 @@ bool TNastav::event(QEvent* event) {
 }
 
 void TNastav::showEvent(QShowEvent* event) {
-    if (!placed_ && mainWindow_ != nullptr) {
-        // The first showing centres the dialog over the main window; it keeps its place after.
+    if (!home_ && mainWindow_ != nullptr) {
         const QRect main = mainWindow_->frameGeometry();
-        move(main.center() - QPoint(width() / 2, height() / 2));
-        placed_ = true;
+        home_ = main.center() - QRect(QPoint(), size()).center();
+        move(*home_);
     }
     QDialog::showEvent(event);
 }
@@ -89,10 +88,16 @@ void TNastav::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
 }
 
+// Moves are made from the home place, not the current one, so a further activation while the
+// dialog stays open does not walk it across the screen.
 void TNastav::FormActivate() {
-    move(x() - kShift, y());
+    if (home_) {
+        move(home_->x() - kShift, home_->y());
+    }
 }
 
 void TNastav::FormHide() {
-    move(x() + kShift, y());
+    if (home_) {
+        move(*home_);
+    }
 }

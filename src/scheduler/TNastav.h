@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 #include "scheduler/TimeValue.h"
 
@@ -42,5 +43,6 @@ class TNastav : public QDialog {
     void FormHide();
 
     QWidget* mainWindow_;
-    bool placed_ = false;
+    // Where the dialog stands while hidden: centred over the main window at its first showing.
+    std::optional<QPoint> home_;
 };
