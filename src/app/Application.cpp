@@ -3,12 +3,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 
 #include "about/TAutor.h"
 #include "app/TMain1.h"
 #include "platform/Dialogs.h"
+#include "platform/Clock.h"
 #include "platform/Error.h"
+#include "platform/Paths.h"
+#include "platform/Power.h"
 #include "scheduler/TNastav.h"
 
 SomnivoApplication::SomnivoApplication(int& argc, char** argv, Dialogs& dialogs)
@@ -82,4 +86,25 @@ void RouteSessionEndTo(TMain1& main) {
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
         ::sigaction(signal, &action, nullptr);
     }
+}
+
+int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&)>& afterShow) {
+    QtDialogs dialogs;
+    SomnivoApplication app(argc, argv, dialogs);
+    SystemClock clock;
+    LogindPower power;
+    const MainServices services{clock, dialogs, power, Paths::SettingsFile()};
+
+    Windows windows(services);
+    RouteSessionEndTo(*windows.main);
+    // The session manager asks before a log-off or shutdown that it does not force.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, windows.main.get(),
+                     [&windows] { windows.main->SaveSettings(); });
+    windows.main->show();
+    if (afterShow) {
+        QTimer::singleShot(0, windows.main.get(), [&] { afterShow(*windows.main); });
+    }
+    const int result = app.exec();
+    windows.DestroyInOrder();
+    return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <functional>
 #include <memory>
 
 class Dialogs;
@@ -36,6 +37,10 @@ struct Windows {
     ~Windows();
     void DestroyInOrder();
 };
+
+// The program: makes its windows on the real services, shows the main window and runs until it
+// is closed. `afterShow` runs once the main window has been shown (for measurements).
+int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&)>& afterShow = {});
 
 // Ends the program the normal way (settings saved, windows closed) when the session asks it to:
 // SIGTERM, SIGHUP and SIGINT are routed to closing the main window.
