@@ -3,7 +3,7 @@
 // The system's local clock, read as time values: a number of days whose whole part is a date
 // (days since 30 December 1899) and whose fraction is the time of day.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
 
     // The current time of day, from 0 up to 1, with millisecond precision and no date part.
@@ -15,7 +15,7 @@ public:
 };
 
 class SystemClock : public Clock {
-public:
+  public:
     double TimeOfDay() const override;
     double Today() const override;
 };

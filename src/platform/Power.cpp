@@ -1,9 +1,9 @@
 #include "platform/Power.h"
 
+#include <unistd.h>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <unistd.h>
 
 namespace {
 

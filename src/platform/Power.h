@@ -5,7 +5,7 @@
 // The machine's power and session actions. Each call returns whether the request was accepted;
 // a failure (no bus, no logind, refused by polkit) is silent.
 class Power {
-public:
+  public:
     virtual ~Power() = default;
     virtual bool PowerOff() = 0;
     virtual bool Reboot() = 0;
@@ -16,7 +16,7 @@ public:
 
 // systemd-logind's Manager on the given bus (the system bus in the program).
 class LogindPower : public Power {
-public:
+  public:
     explicit LogindPower(QDBusConnection bus = QDBusConnection::systemBus());
 
     bool PowerOff() override;
@@ -25,7 +25,7 @@ public:
     bool Suspend() override;
     bool Hibernate() override;
 
-private:
+  private:
     QString OwnSessionId() const;
     bool CallManager(const QString& method, const QVariant& argument);
 

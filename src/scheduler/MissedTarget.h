@@ -6,7 +6,7 @@
 // so the action comes now instead of a whole day later. A gap of a minute or more (the computer
 // was suspended) is not taken as a hold-up.
 class MissedTarget {
-public:
+  public:
     // Forget the previous tick; called whenever the switch is activated or stopped.
     void Reset() { previous_.reset(); }
 
@@ -15,7 +15,7 @@ public:
     // are less than a minute apart.
     bool Passed(double target, double nowTimeOfDay, double remaining);
 
-private:
+  private:
     struct Tick {
         double target;
         double now;

@@ -37,12 +37,12 @@ double Remaining(double target, double nowTimeOfDay);
 // minutes and seconds with two digits, the locale's separator, and an AM/PM marker where the
 // locale uses a 12-hour clock. No time zone.
 class LongTimeFormat {
-public:
+  public:
     static LongTimeFormat FromLocale(const QLocale& locale);
 
     QString Format(double value) const;
 
-private:
+  private:
     bool twelveHour_ = false;
     bool leadingZero_ = true;
     bool markerFirst_ = false;

@@ -10,7 +10,7 @@
 namespace {
 
 class PowerActionsTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { mock_ = new LogindMock; }
     static void TearDownTestSuite() {
         delete mock_;
@@ -32,8 +32,8 @@ TEST_F(PowerActionsTest, EachActionReachesLogindWithItsArgument) {
         const char* call;
     };
     const Case cases[] = {
-        {0, "PowerOff(false)"},  {1, "Reboot(false)"},   {2, "TerminateSession(c7)"},
-        {3, "Suspend(false)"},   {4, "Hibernate(false)"},
+        {0, "PowerOff(false)"}, {1, "Reboot(false)"},    {2, "TerminateSession(c7)"},
+        {3, "Suspend(false)"},  {4, "Hibernate(false)"},
     };
     LogindPower power(mock_->Connection());
     for (const Case& c : cases) {
@@ -55,9 +55,9 @@ TEST_F(PowerActionsTest, EntryPointsMapTheProgramsFlags) {
 
 TEST_F(PowerActionsTest, LogOffFindsTheOwnSessionByPidWhenTheEnvironmentHasNone) {
     qunsetenv("XDG_SESSION_ID");
-    QDBusMessage add = QDBusMessage::createMethodCall(
-        "org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.DBus.Mock",
-        "AddSession");
+    QDBusMessage add =
+        QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
+                                       "org.freedesktop.DBus.Mock", "AddSession");
     add << QString("s42") << QString("seat0") << 1000u << QString("user") << true;
     mock_->Connection().call(add);
     mock_->AddManagerMethod("GetSessionByPID", "u", "o",
@@ -80,8 +80,8 @@ TEST_F(PowerActionsTest, ActionIndexOutsideTheTableDoesNothing) {
 }
 
 TEST(PowerWithoutBus, EveryActionReturnsFalseSilently) {
-    LogindPower power(QDBusConnection::connectToBus(QString("unix:path=/nonexistent/bus"),
-                                                    QString("no-bus")));
+    LogindPower power(
+        QDBusConnection::connectToBus(QString("unix:path=/nonexistent/bus"), QString("no-bus")));
     EXPECT_FALSE(ExitWindowsPrivileged(power, 13));
     EXPECT_FALSE(ExitWindowsPrivileged(power, 6));
     EXPECT_FALSE(ExitWindowsPrivileged(power, 4));

@@ -8,7 +8,7 @@
 // A private D-Bus daemon with python-dbusmock's logind on it, started for a test and stopped
 // with the object.
 class LogindMock {
-public:
+  public:
     LogindMock();
     ~LogindMock();
 
@@ -23,7 +23,7 @@ public:
     void AddManagerMethod(const QString& name, const QString& in, const QString& out,
                           const QString& code);
 
-private:
+  private:
     QDBusMessage MockCall(const QString& method, const QVariantList& arguments) const;
 
     QProcess daemon_;

@@ -1,0 +1,110 @@
+#include "app/Application.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <csignal>
+
+#include "about/TAutor.h"
+#include "app/TMain1.h"
+#include "platform/Dialogs.h"
+#include "platform/Clock.h"
+#include "platform/Error.h"
+#include "platform/Paths.h"
+#include "platform/Power.h"
+#include "scheduler/TNastav.h"
+
+SomnivoApplication::SomnivoApplication(int& argc, char** argv, Dialogs& dialogs)
+    : QApplication(argc, argv), dialogs_(dialogs) {
+    setApplicationName(QStringLiteral("Somnivo"));
+    setApplicationDisplayName(QStringLiteral("Somnivo"));
+    setApplicationVersion(QStringLiteral(SOMNIVO_VERSION));
+    // Only the main window's close ends the program, not the last visible window.
+    setQuitOnLastWindowClosed(false);
+    // The windows were laid out for a small sans-serif face.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    setFont(font);
+}
+
+bool SomnivoApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const AppError& error) {
+        ReportError(dialogs_, error.Text());
+    } catch (const std::exception& error) {
+        ReportError(dialogs_, QString::fromLocal8Bit(error.what()));
+    }
+    return false;
+}
+
+Windows::~Windows() {
+    DestroyInOrder();
+}
+
+void Windows::DestroyInOrder() {
+    main.reset();
+    autor = nullptr;
+    nastav = nullptr;
+    playlist.reset();
+}
+
+Windows::Windows(const MainServices& services)
+    : main(std::make_unique<TMain1>(services)),
+      autor(new TAutor(main.get())),
+      playlist(std::make_unique<QWidget>()),
+      nastav(new TNastav(main.get())) {
+    main->SetWindows(autor, playlist.get(), nastav);
+}
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+void RouteSessionEndTo(TMain1& main) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &main);
+    QObject::connect(notifier, &QSocketNotifier::activated, &main, [&main] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], &byte, 1);
+        main.close();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&)>& afterShow) {
+    QtDialogs dialogs;
+    SomnivoApplication app(argc, argv, dialogs);
+    SystemClock clock;
+    LogindPower power;
+    const MainServices services{clock, dialogs, power, Paths::SettingsFile()};
+
+    Windows windows(services);
+    RouteSessionEndTo(*windows.main);
+    // The session manager asks before a log-off or shutdown that it does not force.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, windows.main.get(),
+                     [&windows] { windows.main->SaveSettings(); });
+    windows.main->show();
+    if (afterShow) {
+        QTimer::singleShot(0, windows.main.get(), [&] { afterShow(*windows.main); });
+    }
+    const int result = app.exec();
+    windows.DestroyInOrder();
+    return result;
+}

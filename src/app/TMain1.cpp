@@ -1,0 +1,306 @@
+#include "app/TMain1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QToolButton>
+
+#include "about/TAutor.h"
+#include "app/Pictures.h"
+#include "controls/TRadioGroup.h"
+#include "controls/TSRClock.h"
+#include "controls/TTrayIcon.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Error.h"
+#include "platform/Paths.h"
+#include "scheduler/TNastav.h"
+
+namespace {
+
+QFrame* MakePanel(QWidget* parent, const QRect& place) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setGeometry(place);
+    return panel;
+}
+
+QToolButton* MakeToolButton(QWidget* parent, const QRect& place, const QIcon& icon,
+                            const QString& hint) {
+    auto* button = new QToolButton(parent);
+    button->setGeometry(place);
+    button->setIcon(icon);
+    button->setIconSize(place.size() - QSize(6, 6));
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    return button;
+}
+
+QLabel* MakeDisplay(QWidget* parent, const QRect& place, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QPushButton* MakeBigButton(QWidget* parent, const QRect& place, const QIcon& icon,
+                           const QString& caption) {
+    auto* button = new QPushButton(icon, caption, parent);
+    button->setGeometry(place);
+    button->setIconSize(QSize(28, 28));
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    return button;
+}
+
+}  // namespace
+
+TMain1::TMain1(const MainServices& services)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      clock_(services.clock),
+      dialogs_(services.dialogs),
+      power_(services.power),
+      settingsFile_(services.settingsFile),
+      longTime_(LongTimeFormat::FromLocale(QLocale::system())) {
+    setWindowTitle(QStringLiteral("Somnivo"));
+    setWindowIcon(Pictures::AppIcon());
+    setFixedSize(359, 426);
+    CreateControls();
+    ConnectEvents();
+    FormCreate();
+}
+
+TMain1::~TMain1() = default;
+
+void TMain1::SetWindows(TAutor* autor, QWidget* playlist, TNastav* nastav) {
+    autor_ = autor;
+    playlist_ = playlist;
+    nastav_ = nastav;
+    if (nastav_ != nullptr) {
+        nastav_->OnTimeChosen = [this](double value) { NastavChosen(value); };
+    }
+}
+
+void TMain1::CreateControls() {
+    CreateToolBar();
+    CreateScheduler();
+    CreatePlayerPanel();
+    Spustit = MakeBigButton(this, {8, 376, 169, 41}, Pictures::ActivateIcon(),
+                            QStringLiteral("Aktivovat vypínač"));
+    Zastavit =
+        MakeBigButton(this, {184, 376, 169, 41}, Pictures::StopIcon(), QStringLiteral("Zastaveno"));
+    Zastavit->setEnabled(false);
+    Timer1.setInterval(500);
+    Timer2.setInterval(200);
+    Timer11.setInterval(1000);
+    TrayIcon = new TTrayIcon(this);
+    TrayIcon->SetIcon(Pictures::AppIcon());
+    TrayIcon->SetTip(QStringLiteral("Zastaveno"));
+    TrayIcon->OnClick = [this](TTrayIcon*) { TrayIconClick(); };
+}
+
+void TMain1::CreateToolBar() {
+    ToolBar1 = new QFrame(this);
+    ToolBar1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    ToolBar1->setGeometry(0, 0, 359, 29);
+    SpeedButton2 = MakeToolButton(ToolBar1, {6, 2, 23, 22}, Pictures::QuitIcon(),
+                                  QStringLiteral("Ukončit Somnivo"));
+    SpeedButton1 = MakeToolButton(ToolBar1, {305, 2, 23, 22}, Pictures::ToTrayIcon(),
+                                  QStringLiteral("Minimalizovat do Tray"));
+    SpeedButton8 =
+        MakeToolButton(ToolBar1, {328, 2, 23, 22}, Pictures::AuthorIcon(), QStringLiteral("Autor"));
+}
+
+void TMain1::CreateScheduler() {
+    RadioGroup1 = new TRadioGroup(
+        QStringLiteral("Provést akci:"),
+        {QStringLiteral("v určený čas"), QStringLiteral("po uplynutí nastavené doby"),
+         QStringLiteral("po skončení přehrávání")},
+        this);
+    RadioGroup1->setGeometry(8, 32, 177, 105);
+    RadioGroup1->SetItemIndex(0);
+    RadioGroup2 = new TRadioGroup(QStringLiteral("Co udělat?"),
+                                  {QStringLiteral("vypnout počítač"), QStringLiteral("restartovat"),
+                                   QStringLiteral("odhlásit uživatele"),
+                                   QStringLiteral("úsporný režim"), QStringLiteral("režim spánku")},
+                                  this);
+    RadioGroup2->setGeometry(192, 32, 129, 105);
+    RadioGroup2->SetItemIndex(0);
+    QLabel** images[] = {&Image1, &Image2, &Image3};
+    for (int i = 0; i < 3; ++i) {
+        *images[i] = new QLabel(this);
+        (*images[i])->setPixmap(Pictures::Decoration(i));
+        (*images[i])->setGeometry(320, 40 + 32 * i, 32, 32);
+        (*images[i])->setEnabled(false);
+    }
+    GroupBox1 = new QGroupBox(QStringLiteral("Aktuální čas"), this);
+    GroupBox1->setGeometry(8, 144, 115, 121);
+    SRClock1 = new TSRClock(TSRClock::Kind::Analog, clock_, GroupBox1);
+    SRClock1->setGeometry(8, 16, 97, 89);
+    const QString hint =
+        QStringLiteral("tlačítko myši levé - nahoru, pravé - dolů, prostřední - výběr");
+    Panel1 = MakePanel(this, {136, 149, 217, 57});
+    SRClock2 = new TSRClock(TSRClock::Kind::Digital, clock_, Panel1);
+    SRClock2->setGeometry(8, 8, 201, 41);
+    SRClock2->setToolTip(hint);
+    Panel2 = MakePanel(this, {136, 208, 217, 57});
+    SRClock3 = new TSRClock(TSRClock::Kind::Digital, clock_, Panel2);
+    SRClock3->setGeometry(8, 8, 201, 41);
+    SRClock3->setToolTip(hint);
+}
+
+void TMain1::CreatePlayerPanel() {
+    Panel3 = MakePanel(this, {8, 272, 345, 97});
+    QStyle* style = QApplication::style();
+    struct Button {
+        QToolButton** control;
+        int x;
+        QIcon icon;
+        const char* hint;
+    };
+    const Button buttons[] = {
+        {&Prev, 4, style->standardIcon(QStyle::SP_MediaSkipBackward), "Předchozí"},
+        {&Play, 39, style->standardIcon(QStyle::SP_MediaPlay), "Přehrát"},
+        {&Pause, 74, style->standardIcon(QStyle::SP_MediaPause), "Pauza"},
+        {&Stop, 109, style->standardIcon(QStyle::SP_MediaStop), "Stop"},
+        {&Next, 144, style->standardIcon(QStyle::SP_MediaSkipForward), "Další"},
+        {&Open, 190, Pictures::OpenIcon(), "Otevřít skladbu"},
+    };
+    for (const Button& b : buttons) {
+        *b.control = MakeToolButton(Panel3, {b.x, 58, 35, 35}, b.icon, QString::fromUtf8(b.hint));
+    }
+    SpeedButton3 = MakeToolButton(Panel3, {305, 58, 35, 37}, Pictures::PlaylistIcon(),
+                                  QStringLiteral("Zobrazit/skrýt seznam skladeb"));
+    SpeedButton3->setAutoRaise(false);
+    Bar = new QProgressBar(Panel3);
+    Bar->setGeometry(4, 43, 300, 12);
+    Bar->setTextVisible(false);
+    Bar->setRange(0, 1);
+    Bar->setValue(0);
+    ScrollBar1 = new QScrollBar(Qt::Horizontal, Panel3);
+    ScrollBar1->setGeometry(5, 28, 298, 12);
+    ScrollBar1->setRange(0, 255);
+    ScrollBar1->setPageStep(1);
+    ScrollBar1->setToolTip(QStringLiteral("Hlasitost"));
+    Panel12 = MakeDisplay(Panel3, {4, 4, 53, 21}, QStringLiteral("- - : - -"));
+    Panel11 =
+        MakeDisplay(Panel3, {64, 4, 277, 21}, QStringLiteral("Přehrávač MP3 WAV WMA MID AVI MPEG"));
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::Monospace);
+    courier.setBold(true);
+    Panel11->setFont(courier);
+    QFont bold = Panel12->font();
+    bold.setBold(true);
+    Panel12->setFont(bold);
+    Panel12->setCursor(Qt::PointingHandCursor);
+    Panel13 = MakeDisplay(Panel3, {305, 26, 36, 16}, QStringLiteral("0%"));
+    Panel13->setCursor(Qt::PointingHandCursor);
+    Panel16 = MakeDisplay(Panel3, {305, 41, 36, 16}, QStringLiteral("0%"));
+}
+
+void TMain1::ConnectEvents() {
+    connect(SpeedButton1, &QToolButton::clicked, this, &TMain1::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TMain1::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TMain1::SpeedButton3Click);
+    connect(SpeedButton8, &QToolButton::clicked, this, &TMain1::SpeedButton8Click);
+    connect(RadioGroup1, &TRadioGroup::Click, this, &TMain1::RadioGroup1Click);
+    connect(Spustit, &QPushButton::clicked, this, &TMain1::SpustitClick);
+    connect(Zastavit, &QPushButton::clicked, this, &TMain1::ZastavitClick);
+    connect(&Timer1, &QTimer::timeout, this, &TMain1::Timer1Timer);
+    connect(SRClock2, &TSRClock::MouseMove, this, [this](int x, int) { SRClock2MouseMove(x); });
+    connect(SRClock3, &TSRClock::MouseMove, this, [this](int x, int) { SRClock3MouseMove(x); });
+    connect(SRClock2, &TSRClock::MouseDown, this,
+            [this](Qt::MouseButton button, int, int) { SRClock2MouseDown(button); });
+    connect(SRClock3, &TSRClock::MouseDown, this,
+            [this](Qt::MouseButton button, int, int) { SRClock3MouseDown(button); });
+}
+
+void TMain1::FormCreate() {
+    exeDirectory_ = Paths::ExeDirectory();
+    ReadSettings();
+    PlaylistFinished = false;
+    SRClock3->SetValue(clock_.Today() + TimeValue::kMinute);
+    TrayIcon->ShowIcon();
+    Timer1.start();
+}
+
+void TMain1::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+    QWidget::showEvent(event);
+}
+
+void TMain1::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+bool TMain1::FormCloseQuery() {
+    try {
+        SaveSettings();
+    } catch (const AppError& error) {
+        // Settings are not worth keeping the user from leaving: report and close all the same.
+        ReportError(dialogs_, error.Text());
+    }
+    return true;
+}
+
+void TMain1::FormClose() {
+    Timer11.stop();
+}
+
+void TMain1::SpeedButton1Click() {
+    // Without a notification area there would be no way back to a hidden window.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        hide();
+    } else {
+        showMinimized();
+    }
+}
+
+void TMain1::SpeedButton2Click() {
+    close();
+}
+
+void TMain1::SpeedButton3Click() {
+    if (playlist_ == nullptr) {
+        return;
+    }
+    const bool flat = SpeedButton3->autoRaise();
+    SpeedButton3->setAutoRaise(!flat);
+    if (flat) {
+        playlist_->close();
+    } else {
+        playlist_->show();
+    }
+}
+
+void TMain1::SpeedButton8Click() {
+    if (autor_ != nullptr) {
+        autor_->exec();
+    }
+}
+
+void TMain1::TrayIconClick() {
+    show();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+class QWidget;
+
+// A window's place and size as the settings file keeps them: the outer left and top edges and
+// the outer height and width. The outer size is taken as the inner size plus a fixed frame,
+// whatever the window manager draws, so a place written and read again is the same.
+struct WindowPlace {
+    int left = 0;
+    int top = 0;
+    int height = 0;
+    int width = 0;
+};
+
+WindowPlace PlaceOf(const QWidget& window);
+void ApplyPlace(QWidget& window, const WindowPlace& place);

@@ -1,0 +1,108 @@
+#include "controls/TSRClock.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QtMath>
+
+#include "platform/Clock.h"
+#include "scheduler/TimeValue.h"
+
+namespace {
+constexpr int kCells = 8;
+const QColor kFace(0, 0, 0);
+}  // namespace
+
+TSRClock::TSRClock(Kind kind, const Clock& clock, QWidget* parent)
+    : QWidget(parent), kind_(kind), clock_(clock), value_(clock.Now()) {
+    digitColor_ = palette().color(QPalette::Active, QPalette::Highlight);
+    setMouseTracking(true);
+    if (kind_ == Kind::Analog) {
+        connect(&renew_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+        renew_.start(1000);
+    }
+}
+
+void TSRClock::SetValue(double value) {
+    value_ = value;
+    update();
+}
+
+void TSRClock::SetDigitColor(const QColor& color) {
+    digitColor_ = color;
+    update();
+}
+
+QString TSRClock::Text() const {
+    const TimeValue::Hms t = TimeValue::Split(value_);
+    return QStringLiteral("%1:%2:%3")
+        .arg(t.hours, 2, 10, QLatin1Char('0'))
+        .arg(t.minutes, 2, 10, QLatin1Char('0'))
+        .arg(t.seconds, 2, 10, QLatin1Char('0'));
+}
+
+void TSRClock::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (kind_ == Kind::Digital) {
+        PaintDigital(painter);
+    } else {
+        PaintAnalog(painter);
+    }
+}
+
+void TSRClock::PaintDigital(QPainter& painter) {
+    painter.fillRect(rect(), kFace);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setBold(true);
+    font.setPixelSize(qMax(8, height() * 3 / 4));
+    painter.setFont(font);
+    painter.setPen(isEnabled() ? digitColor_ : digitColor_.darker(160));
+    const QString text = Text();
+    const double cell = width() / double(kCells);
+    for (int i = 0; i < kCells; ++i) {
+        const QRectF box(i * cell, 0, cell, height());
+        painter.drawText(box, Qt::AlignCenter, QString(text[i]));
+    }
+}
+
+void TSRClock::PaintAnalog(QPainter& painter) {
+    const double side = qMin(width(), height()) - 2;
+    painter.translate(width() / 2.0, height() / 2.0);
+    painter.setPen(QPen(palette().color(QPalette::Dark), 1));
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.drawEllipse(QPointF(0, 0), side / 2, side / 2);
+    for (int i = 0; i < 60; ++i) {
+        const double inner = side / 2 * (i % 5 == 0 ? 0.82 : 0.9);
+        const double angle = qDegreesToRadians(i * 6.0);
+        painter.drawLine(QPointF(inner * qSin(angle), -inner * qCos(angle)),
+                         QPointF(side / 2 * 0.97 * qSin(angle), -side / 2 * 0.97 * qCos(angle)));
+    }
+    const double seconds = clock_.TimeOfDay() * 86400;
+    struct Hand {
+        double turns;
+        double length;
+        double width;
+        QColor color;
+    };
+    const Hand hands[] = {
+        {seconds / 43200, 0.5, 3, palette().color(QPalette::WindowText)},
+        {seconds / 3600, 0.75, 2, palette().color(QPalette::WindowText)},
+        {std::floor(seconds) / 60, 0.85, 1, QColor(200, 0, 0)},
+    };
+    for (const Hand& hand : hands) {
+        const double angle = 2 * M_PI * (hand.turns - std::floor(hand.turns));
+        painter.setPen(QPen(hand.color, hand.width, Qt::SolidLine, Qt::RoundCap));
+        const double r = side / 2 * hand.length;
+        painter.drawLine(QPointF(0, 0), QPointF(r * qSin(angle), -r * qCos(angle)));
+    }
+}
+
+void TSRClock::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    Q_EMIT MouseDown(event->button(), p.x(), p.y());
+}
+
+void TSRClock::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    Q_EMIT MouseMove(p.x(), p.y());
+}

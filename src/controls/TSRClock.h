@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QTimer>
+#include <QWidget>
+
+class Clock;
+
+// The program's clock control. The analogue kind shows the current time of day with a second
+// hand and renews itself every second; the digital kind shows the time of day of its Value in
+// eight equal cells, "hh:mm:ss", and never changes its value by itself.
+class TSRClock : public QWidget {
+    Q_OBJECT
+
+  public:
+    enum class Kind { Analog, Digital };
+
+    TSRClock(Kind kind, const Clock& clock, QWidget* parent = nullptr);
+
+    double Value() const { return value_; }
+    void SetValue(double value);
+
+    const QColor& DigitColor() const { return digitColor_; }
+    void SetDigitColor(const QColor& color);
+
+    // The text the digital kind shows, "hh:mm:ss".
+    QString Text() const;
+
+  Q_SIGNALS:
+    void MouseDown(Qt::MouseButton button, int x, int y);
+    void MouseMove(int x, int y);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+  private:
+    void PaintDigital(QPainter& painter);
+    void PaintAnalog(QPainter& painter);
+
+    Kind kind_;
+    const Clock& clock_;
+    double value_ = 0;
+    QColor digitColor_;
+    QTimer renew_;
+};

@@ -1,0 +1,51 @@
+// Writes a picture of each window of the program into a folder, without a desktop.
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "about/TAutor.h"
+#include "app/Application.h"
+#include "app/TMain1.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Power.h"
+#include "scheduler/TNastav.h"
+
+namespace {
+
+bool Save(QWidget& window, const QString& folder, const QString& name) {
+    window.show();
+    QApplication::processEvents();
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    const bool saved = window.grab().save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
+    window.hide();
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QtDialogs dialogs;
+    SomnivoApplication app(argc, argv, dialogs);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: somnivo-screenshots DIR\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    SystemClock clock;
+    LogindPower power(QDBusConnection(QStringLiteral("none")));
+    QTemporaryDir settings;
+    const MainServices services{clock, dialogs, power, settings.filePath(QStringLiteral("s.ini"))};
+    Windows windows(services);
+    bool ok = Save(*windows.main, folder, QStringLiteral("main"));
+    ok = Save(*windows.playlist, folder, QStringLiteral("playlist")) && ok;
+    ok = Save(*windows.autor, folder, QStringLiteral("about")) && ok;
+    ok = Save(*windows.nastav, folder, QStringLiteral("time-dialog")) && ok;
+    return ok ? 0 : 1;
+}

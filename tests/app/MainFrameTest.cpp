@@ -1,0 +1,153 @@
+#include <QFile>
+#include <QToolButton>
+#include <csignal>
+
+#include "app/MainWindowFixture.h"
+#include "controls/TRadioGroup.h"
+#include "controls/TSRClock.h"
+#include "controls/TTrayIcon.h"
+#include "platform/Error.h"
+#include "platform/IniFile.h"
+#include "scheduler/TimeValue.h"
+
+namespace {
+
+const QByteArray kMain = QByteArrayLiteral("Nastaven\xED");
+
+class MainFrameTest : public MainWindowFixture {
+  protected:
+    void WriteSettings(const QByteArray& content) {
+        QFile file(SettingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QByteArray ReadSettings() {
+        QFile file(SettingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(MainFrameTest, WithoutSettingsTheWindowOpensAtItsDesignPlace) {
+    clock.Set(7, 8, 9);
+    EXPECT_EQ(Main().pos(), QPoint(100, 100));
+    EXPECT_EQ(Main().size(), QSize(359, 426));
+    EXPECT_EQ(Main().RadioGroup1->ItemIndex(), 0);
+    EXPECT_EQ(Main().RadioGroup2->ItemIndex(), 0);
+    EXPECT_EQ(Main().SRClock3->Text(), "00:01:00");
+    EXPECT_EQ(Main().SRClock2->Text(), "07:08:09");
+    EXPECT_TRUE(Main().TrayIcon->Shown());
+    EXPECT_EQ(Main().TrayIcon->Tip(), "Zastaveno");
+    EXPECT_TRUE(Main().Timer1.isActive());
+    EXPECT_FALSE(Main().Timer11.isActive());
+    EXPECT_TRUE(Main().ExeDirectory().endsWith('/'));
+}
+
+TEST_F(MainFrameTest, StoredChoicesAreClampedToTheGroups) {
+    struct Case {
+        QByteArray kdy;
+        QByteArray akce;
+        int mode;
+        int action;
+    };
+    const Case cases[] = {
+        {"0x2", "1", 2, 1},
+        {"abc", "$3", 0, 3},
+        {"7", "9", 2, 4},
+        {"-5", "-1", -1, -1},
+    };
+    for (const Case& c : cases) {
+        WriteSettings("[" + kMain + "]\r\nKdy=" + c.kdy + "\r\nAkce=" + c.akce + "\r\n");
+        windows.reset();
+        EXPECT_EQ(Main().RadioGroup1->ItemIndex(), c.mode) << c.kdy.constData();
+        EXPECT_EQ(Main().RadioGroup2->ItemIndex(), c.action) << c.akce.constData();
+    }
+}
+
+TEST_F(MainFrameTest, SaveWritesTheFourteenKeysInOrder) {
+    WriteSettings("[" + kMain + "]\r\nLeft=40\r\nTop=50\r\nHeight=458\r\nWidth=365\r\nKdy=1\r\n");
+    Main().RadioGroup2->SetItemIndex(3);
+    Main().SaveSettings();
+    const QByteArray text = ReadSettings();
+    const QByteArray expectedStart = "[" + kMain +
+                                     "]\r\nLeft=40\r\nTop=50\r\nHeight=458\r\nWidth=365\r\n"
+                                     "Kdy=1\r\nAkce=3\r\n[PlayList]\r\nLeft=";
+    EXPECT_TRUE(text.startsWith(expectedStart)) << text.constData();
+    const QList<QByteArray> keys = {"Left", "Top",    "Height", "Width", "Kdy", "Akce",   "Left",
+                                    "Top",  "Height", "Width",  "Left",  "Top", "Height", "Width"};
+    QList<QByteArray> written;
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.contains('=')) {
+            written << line.left(line.indexOf('='));
+        }
+    }
+    EXPECT_EQ(written, keys);
+    EXPECT_TRUE(text.contains("\r\n[Cas]\r\n"));
+}
+
+TEST_F(MainFrameTest, ClosingSavesTheSettingsAndStopsThePlayerTimer) {
+    Main().RadioGroup1->SetItemIndex(1);
+    Main().Timer11.start();
+    Main().show();
+    EXPECT_TRUE(Main().close());
+    EXPECT_FALSE(Main().Timer11.isActive());
+    EXPECT_EQ(IniFile(SettingsPath()).ReadInteger(kMain, "Kdy", -9), 1);
+}
+
+TEST_F(MainFrameTest, ReadOnlySettingsAreReportedOnEveryCloseAndActivation) {
+    WriteSettings("[" + kMain + "]\r\nKdy=0\r\n");
+    QFile::setPermissions(SettingsPath(), QFileDevice::ReadOwner);
+    Main().RadioGroup1->SetItemIndex(1);
+    Main().show();
+    EXPECT_TRUE(Main().close());
+    EXPECT_EQ(dialogs.errors, QStringList{"Unable to write to " + SettingsPath() + "."});
+    EXPECT_EQ(ReadSettings(), "[" + kMain + "]\r\nKdy=0\r\n");
+
+    // An activation is made all the same; the error reaches the general report.
+    EXPECT_THROW(Main().SpustitClick(), AppError);
+    EXPECT_EQ(Main().Tag, 1);
+}
+
+TEST_F(MainFrameTest, QuitButtonClosesNormallyWithoutAnyPowerAction) {
+    Main().show();
+    Main().SpeedButton2->click();
+    EXPECT_FALSE(Main().isVisible());
+    EXPECT_TRUE(power.calls.isEmpty());
+    EXPECT_TRUE(QFile::exists(SettingsPath()));
+}
+
+TEST_F(MainFrameTest, PlaylistButtonTogglesTheWindowAndItsLook) {
+    QWidget* playlist = windows ? windows->playlist.get() : (Main(), windows->playlist.get());
+    EXPECT_FALSE(playlist->isVisible());
+    Main().SpeedButton3->click();
+    EXPECT_TRUE(playlist->isVisible());
+    EXPECT_TRUE(Main().SpeedButton3->autoRaise());
+    Main().SpeedButton3->click();
+    EXPECT_FALSE(playlist->isVisible());
+    EXPECT_FALSE(Main().SpeedButton3->autoRaise());
+}
+
+TEST_F(MainFrameTest, AnyPressOnTheTrayIconBringsTheWindowBack) {
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        Main().show();
+        Main().SpeedButton1Click();
+        EXPECT_TRUE(Main().isHidden() || Main().isMinimized());
+        Main().TrayIcon->MouseMessage(TTrayIcon::Message::Down, button);
+        EXPECT_TRUE(Main().isVisible());
+        EXPECT_FALSE(Main().isMinimized());
+    }
+}
+
+TEST_F(MainFrameTest, SessionEndSignalTakesTheNormalClosePath) {
+    Main().show();
+    RouteSessionEndTo(Main());
+    Main().RadioGroup2->SetItemIndex(2);
+    ::raise(SIGTERM);
+    for (int i = 0; i < 50 && Main().isVisible(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_FALSE(Main().isVisible());
+    EXPECT_EQ(IniFile(SettingsPath()).ReadInteger(kMain, "Akce", -9), 2);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+}  // namespace

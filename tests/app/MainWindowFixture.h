@@ -1,0 +1,32 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/Application.h"
+#include "app/TMain1.h"
+#include "support/Fakes.h"
+
+// The windows of the program on a fake clock, recorded dialogs and power, and a settings file
+// in a temporary folder.
+class MainWindowFixture : public ::testing::Test {
+  protected:
+    void SetUp() override { clock.Set(12, 0, 0); }
+
+    TMain1& Main() {
+        if (!windows) {
+            windows =
+                std::make_unique<Windows>(MainServices{clock, dialogs, power, SettingsPath()});
+        }
+        return *windows->main;
+    }
+    QString SettingsPath() const { return folder.filePath(QStringLiteral("somnivo.ini")); }
+
+    QTemporaryDir folder;
+    FakeClock clock;
+    RecordingDialogs dialogs;
+    RecordingPower power;
+    std::unique_ptr<Windows> windows;
+};

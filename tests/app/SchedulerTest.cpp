@@ -1,0 +1,222 @@
+#include <QPushButton>
+
+#include "app/MainWindowFixture.h"
+#include "controls/TRadioGroup.h"
+#include "controls/TSRClock.h"
+#include "controls/TTrayIcon.h"
+#include "platform/IniFile.h"
+#include "scheduler/TimeValue.h"
+
+namespace {
+
+using TimeValue::FromHms;
+
+class SchedulerTest : public MainWindowFixture {
+  protected:
+    void Choose(int mode, int action) {
+        Main().RadioGroup1->SetItemIndex(mode);
+        Main().RadioGroup2->SetItemIndex(action);
+        Main().FormShow();
+    }
+    // Ticks every 500 ms until the count runs out; returns how many ticks ran.
+    int TickUntilFired(int ticks) {
+        for (int i = 1; i <= ticks; ++i) {
+            clock.Advance(500);
+            Main().Timer1Timer();
+            if (!power.calls.isEmpty()) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    QString Tip() { return Main().TrayIcon->Tip(); }
+};
+
+TEST_F(SchedulerTest, TargetTimeFiresOnceAtTheFirstTickShowingIt) {
+    Choose(0, 0);
+    clock.Set(22, 29, 58, 250);
+    Main().SRClock2->SetValue(clock.today + FromHms(22, 30, 0));
+    Main().Spustit->click();
+    ASSERT_EQ(Main().Tag, 1);
+
+    EXPECT_EQ(TickUntilFired(10), 4);  // 22:30:00.250
+    EXPECT_EQ(power.calls, QStringList{"PowerOff"});
+    EXPECT_EQ(Main().Tag, 0);
+    EXPECT_EQ(Main().SRClock3->Text(), "23:59:59");
+    Main().Timer1Timer();  // the second tick of the same second
+    EXPECT_EQ(power.calls.size(), 1);
+    EXPECT_EQ(Tip(), "Zastaveno");
+}
+
+TEST_F(SchedulerTest, TargetEarlierThanNowWaitsForTheNextDay) {
+    Choose(0, 1);
+    clock.Set(23, 0, 0);
+    Main().SRClock2->SetValue(FromHms(1, 0, 0));
+    Main().Spustit->click();
+    clock.Advance(500);
+    Main().Timer1Timer();
+    EXPECT_EQ(Main().SRClock3->Text(), "01:59:59");
+    clock.Set(0, 59, 59, 800);
+    Main().Timer1Timer();
+    EXPECT_TRUE(power.calls.isEmpty());
+    EXPECT_EQ(TickUntilFired(2), 1);
+    EXPECT_EQ(power.calls, QStringList{"Reboot"});
+}
+
+TEST_F(SchedulerTest, CountdownSetsTheTargetFromNowAndFiresWhenItShows) {
+    Choose(1, 3);
+    clock.Set(21, 0, 0, 700);
+    Main().SRClock3->SetValue(clock.today + TimeValue::kMinute);
+    Main().Spustit->click();
+    EXPECT_EQ(TimeValue::TimeOfDayMs(Main().SRClock2->Value()),
+              ((21 * 60 + 1) * 60) * 1000LL + 700);
+    clock.Set(21, 0, 59, 600);
+    Main().Timer1Timer();
+    EXPECT_TRUE(power.calls.isEmpty());
+    EXPECT_EQ(TickUntilFired(1), 1);  // 21:01:00.100, before the full minute
+    EXPECT_EQ(power.calls, QStringList{"Suspend"});
+}
+
+TEST_F(SchedulerTest, ImpossibleActivationsAreRefusedAndChangeNothing) {
+    struct Case {
+        int mode;
+        double countdown;
+        const char* message;
+    };
+    const Case cases[] = {
+        {2, TimeValue::kMinute,
+         "Nepřehrává se žádná skladba. Nastavená akce by se nikdy neprovedla"},
+        {1, 0, "Počítadlo je již na nule. Nastavená akce by se nikdy neprovedla"},
+        // Stepped down to zero with the mouse, the value keeps its date part.
+        {1, 46000, "Počítadlo je již na nule. Nastavená akce by se nikdy neprovedla"},
+        {1, 46000 + 0.4 * TimeValue::kSecond,
+         "Počítadlo je již na nule. Nastavená akce by se nikdy neprovedla"},
+    };
+    for (const Case& c : cases) {
+        dialogs.messages.clear();
+        Choose(c.mode, 0);
+        Main().SRClock3->SetValue(c.countdown);
+        Main().SpustitClick();
+        EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(c.message)}) << c.mode;
+        EXPECT_EQ(Main().Tag, 0);
+        EXPECT_TRUE(Main().Spustit->isEnabled());
+        EXPECT_EQ(Main().Spustit->text(), "Aktivovat vypínač");
+    }
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
+}
+
+TEST_F(SchedulerTest, ActivationDisablesTheChoicesAndSavesTheSettings) {
+    Choose(1, 1);
+    Main().SpustitClick();
+    EXPECT_FALSE(Main().RadioGroup1->isEnabled());
+    EXPECT_FALSE(Main().RadioGroup2->isEnabled());
+    EXPECT_FALSE(Main().Panel1->isEnabled());
+    EXPECT_FALSE(Main().Panel2->isEnabled());
+    EXPECT_FALSE(Main().Spustit->isEnabled());
+    EXPECT_TRUE(Main().Zastavit->isEnabled());
+    EXPECT_EQ(Main().Spustit->text(), "Aktivováno");
+    EXPECT_EQ(Main().Zastavit->text(), "Zastavit");
+    const IniFile ini(SettingsPath());
+    EXPECT_EQ(ini.ReadInteger("Nastaven\xED", "Kdy", -9), 1);
+    EXPECT_EQ(ini.ReadInteger("Nastaven\xED", "Akce", -9), 1);
+
+    Main().Zastavit->click();
+    EXPECT_EQ(Main().Tag, 0);
+    EXPECT_TRUE(Main().Panel2->isEnabled());
+    EXPECT_FALSE(Main().Panel1->isEnabled());
+    EXPECT_EQ(Main().Zastavit->text(), "Zastaveno");
+}
+
+TEST_F(SchedulerTest, TipShowsThePreviousTicksRemainingTime) {
+    Choose(0, 0);
+    clock.Set(10, 0, 0);
+    Main().SRClock3->SetValue(FromHms(0, 1, 0));
+    Main().SRClock2->SetValue(FromHms(12, 0, 0));
+    Main().SpustitClick();
+    EXPECT_EQ(Tip(), "Zastaveno");
+    Main().Timer1Timer();
+    const QString first = Tip();
+    Main().Timer1Timer();
+    EXPECT_TRUE(first.startsWith("Aktivováno, zbývá ")) << first.toStdString();
+    EXPECT_TRUE(first.endsWith("0:01:00")) << first.toStdString();
+    EXPECT_TRUE(Tip().endsWith("2:00:00")) << Tip().toStdString();
+}
+
+TEST_F(SchedulerTest, PlaylistModeFiresOnlyOnceTheListHasWrapped) {
+    Choose(2, 4);
+    Main().Timer11.start();
+    Main().SpustitClick();
+    EXPECT_EQ(TickUntilFired(4), -1);
+    Main().PlaylistFinished = true;
+    EXPECT_EQ(TickUntilFired(1), 1);
+    EXPECT_EQ(power.calls, QStringList{"Hibernate"});
+    Main().Timer11.stop();
+}
+
+TEST_F(SchedulerTest, NoModeChosenNeverFires) {
+    Choose(-1, 0);
+    Main().SpustitClick();
+    Main().PlaylistFinished = true;
+    EXPECT_EQ(TickUntilFired(200), -1);
+    EXPECT_EQ(Main().Tag, 1);
+}
+
+TEST_F(SchedulerTest, ATargetSecondMissedByAHoldUpFiresAtOnce) {
+    struct Case {
+        int gapMs;
+        bool firesNow;
+    };
+    const Case cases[] = {{1800, true}, {5000, true}, {59000, true}, {3 * 3600 * 1000, false}};
+    for (const Case& c : cases) {
+        power.calls.clear();
+        Choose(0, 0);
+        clock.Set(8, 0, 0, 0);
+        Main().SRClock2->SetValue(FromHms(8, 0, 1));
+        Main().SpustitClick();
+        clock.Set(8, 0, 0, 400);
+        Main().Timer1Timer();
+        clock.Advance(c.gapMs);  // the target second passes unseen
+        Main().Timer1Timer();
+        EXPECT_EQ(power.calls.size(), c.firesNow ? 1 : 0) << c.gapMs;
+        if (Main().Tag == 1) {
+            Main().ZastavitClick();
+        }
+    }
+}
+
+TEST_F(SchedulerTest, ChangingTheTargetWhileActiveIsNotAMissedSecond) {
+    Choose(0, 0);
+    clock.Set(8, 0, 0, 0);
+    Main().SRClock2->SetValue(FromHms(8, 0, 10));
+    Main().SpustitClick();
+    Main().Timer1Timer();
+    Main().SRClock2->SetValue(FromHms(9, 0, 10));
+    clock.Advance(500);
+    Main().Timer1Timer();
+    EXPECT_TRUE(power.calls.isEmpty());
+}
+
+TEST_F(SchedulerTest, ModePresentationColoursAndEnablesTheClocks) {
+    const QColor silver(0xC0, 0xC0, 0xC0);
+    struct Case {
+        int mode;
+        bool panel1;
+        bool panel2;
+        bool clock2Silver;
+        bool clock3Silver;
+    };
+    const Case cases[] = {
+        {0, true, false, false, true},
+        {1, false, true, true, false},
+        {2, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        Main().RadioGroup1->Item(c.mode)->click();
+        EXPECT_EQ(Main().Panel1->isEnabled(), c.panel1) << c.mode;
+        EXPECT_EQ(Main().Panel2->isEnabled(), c.panel2) << c.mode;
+        EXPECT_EQ(Main().SRClock2->DigitColor() == silver, c.clock2Silver) << c.mode;
+        EXPECT_EQ(Main().SRClock3->DigitColor() == silver, c.clock3Silver) << c.mode;
+    }
+}
+
+}  // namespace

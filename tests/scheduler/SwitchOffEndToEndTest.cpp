@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/Application.h"
+#include "app/TMain1.h"
+#include "controls/TRadioGroup.h"
+#include "controls/TSRClock.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+#include "platform/Power.h"
+#include "scheduler/TimeValue.h"
+#include "support/Fakes.h"
+#include "support/LogindMock.h"
+
+namespace {
+
+// The real clock, timers and logind client against the mock logind: a three-second countdown.
+TEST(SwitchOffEndToEnd, CountdownPowersOffOnceThroughLogind) {
+    LogindMock logind;
+    ASSERT_TRUE(logind.Started());
+    QTemporaryDir folder;
+    SystemClock clock;
+    RecordingDialogs dialogs;
+    LogindPower power(logind.Connection());
+    const QString settings = folder.filePath(QStringLiteral("somnivo.ini"));
+    Windows windows(MainServices{clock, dialogs, power, settings});
+    TMain1& main = *windows.main;
+    main.show();
+    main.RadioGroup1->Item(1)->click();
+    main.RadioGroup2->SetItemIndex(0);
+    main.SRClock3->SetValue(TimeValue::FromHms(0, 0, 3));
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTest::mouseClick(main.Spustit, Qt::LeftButton);
+    ASSERT_EQ(main.Tag, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !logind.Calls().isEmpty(); }, 15000));
+    const qint64 firedAfter = elapsed.elapsed();
+    QTest::qWait(1200);
+
+    EXPECT_EQ(logind.Calls(), QStringList{"PowerOff(false)"});
+    EXPECT_GE(firedAfter, 2000);  // not before the countdown's last second
+    EXPECT_EQ(main.Tag, 0);
+    EXPECT_EQ(IniFile(settings).ReadInteger("Nastaven\xED", "Kdy", -9), 1);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Power.h"
+
+// A clock the test sets by hand.
+class FakeClock : public Clock {
+  public:
+    double TimeOfDay() const override { return timeOfDay; }
+    double Today() const override { return today; }
+
+    // Sets the time of day from hours, minutes, seconds and milliseconds.
+    void Set(int h, int m, int s, int ms = 0) {
+        timeOfDay = (((h * 60 + m) * 60 + s) * 1000 + ms) / 86400000.0;
+    }
+    void Advance(int ms) {
+        timeOfDay += ms / 86400000.0;
+        if (timeOfDay >= 1) {
+            timeOfDay -= 1;
+            today += 1;
+        }
+    }
+
+    double timeOfDay = 0.5;
+    double today = 46000;
+};
+
+// Dialogs that record what would have been shown and answer file dialogs from queues.
+class RecordingDialogs : public Dialogs {
+  public:
+    void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+    void ShowError(QWidget*, const QString& text) override { errors << text; }
+    QStringList GetOpenFileNames(QWidget*, const QString& filter) override {
+        filters << filter;
+        return openFiles;
+    }
+    QString GetSaveFileName(QWidget*, const QString& filter) override {
+        filters << filter;
+        return saveFile;
+    }
+    QString GetExistingDirectory(QWidget*) override { return directory; }
+
+    QStringList messages;
+    QStringList errors;
+    QStringList filters;
+    QStringList openFiles;
+    QString saveFile;
+    QString directory;
+};
+
+// Power actions that record their calls and accept them all.
+class RecordingPower : public Power {
+  public:
+    bool PowerOff() override { return Record("PowerOff"); }
+    bool Reboot() override { return Record("Reboot"); }
+    bool LogOff() override { return Record("LogOff"); }
+    bool Suspend() override { return Record("Suspend"); }
+    bool Hibernate() override { return Record("Hibernate"); }
+
+    QStringList calls;
+
+  private:
+    bool Record(const char* name) {
+        calls << QString::fromLatin1(name);
+        return true;
+    }
+};
