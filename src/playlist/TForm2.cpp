@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "app/WindowPlace.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
@@ -17,7 +18,10 @@
 namespace {
 
 constexpr int kPanelHeight = 41;
-// The group box keeps its centre at the same fraction of the window's height as in the
+// Outer sizes, frame included, as the settings file keeps them.
+constexpr int kMinimumWidth = 267;
+constexpr int kMinimumHeight = 137;
+// The group box keeps its centre at the same fraction of the window's outer height as in the
 // designed window: centre 30 + 81 / 2 of a 417 pixel high window.
 constexpr int kGroupBoxTop = 30;
 constexpr int kGroupBoxHeight = 81;
@@ -37,8 +41,9 @@ TForm2::TForm2(Dialogs& dialogs, const IniFile& settings, QString autoPlayListPa
       autoPlayListPath_(std::move(autoPlayListPath)) {
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Play List"));
-    setMinimumSize(267, 137);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    const WindowPlace outer = PlaceOf(*this);
+    setMinimumSize(kMinimumWidth - (outer.width - width()),
+                   kMinimumHeight - (outer.height - height()));
     CreateControls();
     CreateMenus();
     ConnectListB();
@@ -63,8 +68,10 @@ void TForm2::CreateControls() {
     ListB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListB->setTextElideMode(Qt::ElideNone);
     ListB->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // A proportional face, as the list was designed to look: asking for a fixed pitch where
+    // Tahoma is missing would swap it for a monospaced one.
     QFont listFont(QStringLiteral("Tahoma"), 8);
-    listFont.setFixedPitch(true);
+    listFont.setStyleHint(QFont::SansSerif);
     ListB->setFont(listFont);
     QPalette colours = ListB->palette();
     colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
@@ -199,9 +206,10 @@ void TForm2::PopupAbovePointer(QMenu* menu, int raise) {
 
 void TForm2::FormCreate(const IniFile& settings) {
     const QByteArray section = "PlayList";
-    move(settings.ReadInteger(section, "Left", 100), settings.ReadInteger(section, "Top", 100));
-    resize(settings.ReadInteger(section, "Width", 276),
-           settings.ReadInteger(section, "Height", 417));
+    ApplyPlace(*this, {settings.ReadInteger(section, "Left", 100),
+                       settings.ReadInteger(section, "Top", 100),
+                       settings.ReadInteger(section, "Height", 417),
+                       settings.ReadInteger(section, "Width", 276)});
     RegisterDrops(true);
     try {
         LoadAutoPlayList();
@@ -232,12 +240,13 @@ void TForm2::resizeEvent(QResizeEvent* event) {
 void TForm2::PlaceControls() {
     ListB->setGeometry(0, 0, width(), height() - kPanelHeight);
     Panel1->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
-    const int centre2 = (2 * kGroupBoxTop + kGroupBoxHeight) * height() / kDesignHeight;
+    const int centre2 =
+        (2 * kGroupBoxTop + kGroupBoxHeight) * PlaceOf(*this).height / kDesignHeight;
     GroupBox1->move(GroupBox1->x(), (centre2 - GroupBox1->height()) / 2);
 }
 
 void TForm2::FormResize() {
-    GroupBox1->move(width() / 2 - GroupBox1->width() / 2, GroupBox1->y());
+    GroupBox1->move(PlaceOf(*this).width / 2 - GroupBox1->width() / 2, GroupBox1->y());
 }
 
 void TForm2::ShowTrackCount() {

@@ -14,6 +14,7 @@
 
 #include <QItemSelectionModel>
 #include "PlayListTestSupport.h"
+#include "app/WindowPlace.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "playlist/PlayListFile.h"
@@ -103,7 +104,9 @@ TEST_F(PlayListWindow, PlaceComesFromSettings) {
             WriteFile(SettingsPath(), c.ini);
         }
         auto window = MakeWindow();
-        EXPECT_EQ(QRect(window->pos(), window->size()), c.geometry) << (c.ini ? c.ini : "none");
+        const WindowPlace place = PlaceOf(*window);
+        EXPECT_EQ(QRect(place.left, place.top, place.width, place.height), c.geometry)
+            << (c.ini ? c.ini : "none");
     }
 }
 
@@ -128,12 +131,14 @@ TEST_F(PlayListWindow, ShapeAndGroupBoxCentring) {
         {QSize(100, 50), QSize(267, 137), 31},
         {QSize(401, 600), QSize(401, 600), 98},
     };
+    // Sizes are outer ones, frame included, as the settings file keeps them.
     for (const Case& c : cases) {
-        window->resize(c.asked);
-        EXPECT_EQ(window->size(), c.size);
+        ApplyPlace(*window, {0, 0, c.asked.height(), c.asked.width()});
+        const WindowPlace place = PlaceOf(*window);
+        EXPECT_EQ(QSize(place.width, place.height), c.size);
         EXPECT_EQ(window->GroupBox1->x(), c.groupBoxLeft) << c.asked.width();
     }
-    window->resize(276, 417);
+    ApplyPlace(*window, {0, 0, 417, 276});
     EXPECT_EQ(window->GroupBox1->y(), 30);
     window->close();
     EXPECT_FALSE(window->isVisible());
