@@ -52,7 +52,7 @@ class AddingCommands : public PlayListWindow {
 }  // namespace
 
 TEST_F(AddingCommands, FileDialogAddsEveryChosenFile) {
-    dialogs_.openAnswer = {Path("a.mp3"), Path("notes.txt")};
+    dialogs_.openFiles = {Path("a.mp3"), Path("notes.txt")};
     window_->OpenFilesIntoList();
     EXPECT_EQ(dialogs_.filters, QStringList(QtFileFilter(kMediaFileFilter)));
     EXPECT_EQ(Texts(Tracks()), QStringList({"a.mp3", "notes.txt"}));
@@ -62,12 +62,12 @@ TEST_F(AddingCommands, FileDialogAddsEveryChosenFile) {
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Seznam: 2 skladeb"));
 
     Tracks().SetCurrentIndex(1);
-    dialogs_.openAnswer = {Path("c.wav")};
+    dialogs_.openFiles = {Path("c.wav")};
     window_->AddFiles1Click();
     EXPECT_EQ(Texts(Tracks()), QStringList({"1. a.mp3", "2. notes.txt", "3. c.wav"}));
     EXPECT_EQ(Tracks().CurrentIndex(), 1);
 
-    dialogs_.openAnswer.clear();
+    dialogs_.openFiles.clear();
     window_->setWindowTitle(QStringLiteral("before"));
     window_->OpenFilesIntoList();
     EXPECT_EQ(Tracks().Count(), 3);
@@ -83,7 +83,7 @@ TEST_F(AddingCommands, FolderCommandFollowsTheSubfolderOption) {
         {false, Supported("")},
         {true, Supported("") + QList<QByteArray>{top_ + "/sub/y.wav", top_ + "/sub/deeper/w.mid"}},
     };
-    dialogs_.folderAnswer = tree_;
+    dialogs_.directory = tree_;
     for (const Case& c : cases) {
         window_->Newlist1Click();
         QDir::setCurrent(workingDir_);
@@ -97,7 +97,7 @@ TEST_F(AddingCommands, FolderCommandFollowsTheSubfolderOption) {
     }
     EXPECT_EQ(Supported("").size(), 3);
 
-    dialogs_.folderAnswer.clear();
+    dialogs_.directory.clear();
     window_->setWindowTitle(QStringLiteral("before"));
     window_->AddFolder1Click();
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("before"));

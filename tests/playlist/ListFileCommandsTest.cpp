@@ -31,7 +31,7 @@ class ListFileCommands : public PlayListWindow {
 TEST_F(ListFileCommands, OpenReplacesTheListWithoutCurrentEntry) {
     Fill(3, 1);
     WriteFile(Path("other.plf"), "/x/a.mp3\r\n/x/b.mid\n");
-    dialogs_.openAnswer = {Path("other.plf"), Path("ignored.plf")};
+    dialogs_.openFiles = {Path("other.plf"), Path("ignored.plf")};
     window_->LoadList1Click();
     EXPECT_EQ(dialogs_.filters, QStringList(kPlfFilter));
     EXPECT_EQ(Tracks().Paths(), QList<QByteArray>({"/x/a.mp3", "/x/b.mid"}));
@@ -41,7 +41,7 @@ TEST_F(ListFileCommands, OpenReplacesTheListWithoutCurrentEntry) {
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Seznam: 2 skladeb"));
 
     WriteFile(Path("empty.plf"), "");
-    dialogs_.openAnswer = {Path("empty.plf")};
+    dialogs_.openFiles = {Path("empty.plf")};
     window_->LoadList1Click();
     EXPECT_EQ(Tracks().Count(), 0);
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Seznam: 0 skladeb"));
@@ -64,7 +64,7 @@ TEST_F(ListFileCommands, UnreadableListFileKeepsTheList) {
     const Case cases[] = {{"open", &TForm2::LoadList1Click}, {"append", &TForm2::Addtolist1Click}};
     Fill(3, 2);
     window_->setWindowTitle(QStringLiteral("before"));
-    dialogs_.openAnswer = {Path("missing.plf")};
+    dialogs_.openFiles = {Path("missing.plf")};
     for (const Case& c : cases) {
         try {
             ((*window_).*c.handler)();
@@ -83,7 +83,7 @@ TEST_F(ListFileCommands, UnreadableListFileKeepsTheList) {
 TEST_F(ListFileCommands, AppendKeepsCurrentEntry) {
     Fill(6, 4);
     WriteFile(Path("more.plf"), "/y/a.mp3\r/y/b.mp3");
-    dialogs_.openAnswer = {Path("more.plf")};
+    dialogs_.openFiles = {Path("more.plf")};
     window_->Addtolist1Click();
     EXPECT_EQ(dialogs_.filters, QStringList(kPlfFilter));
     EXPECT_EQ(Tracks().Count(), 8);
@@ -92,7 +92,7 @@ TEST_F(ListFileCommands, AppendKeepsCurrentEntry) {
     EXPECT_EQ(Tracks().CurrentIndex(), 4);
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Seznam: 8 skladeb"));
 
-    dialogs_.openAnswer.clear();
+    dialogs_.openFiles.clear();
     window_->AppendListFile();
     EXPECT_EQ(Tracks().Count(), 8);
 }
@@ -114,7 +114,7 @@ TEST_F(ListFileCommands, SaveWritesThePathsAndAddsTheExtension) {
     window_->setWindowTitle(QStringLiteral("before"));
     for (const Case& c : cases) {
         QFile::remove(Path(c.written));
-        dialogs_.saveAnswer = Path(c.typed);
+        dialogs_.saveFile = Path(c.typed);
         window_->Savelist1Click();
         EXPECT_EQ(ReadFile(Path(c.written)), QByteArray("/m/0.mp3\r\n/m/1.mp3\r\n/hudba/p\xed"
                                                         "se\xf2.wav\r\n"))
@@ -124,9 +124,9 @@ TEST_F(ListFileCommands, SaveWritesThePathsAndAddsTheExtension) {
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("before"));
     EXPECT_EQ(Tracks().CurrentIndex(), 1);
 
-    dialogs_.saveAnswer = Path("none/list.plf");
+    dialogs_.saveFile = Path("none/list.plf");
     EXPECT_THROW(window_->Savelist1Click(), AppError);
-    dialogs_.saveAnswer.clear();
+    dialogs_.saveFile.clear();
     window_->Savelist1Click();
 }
 

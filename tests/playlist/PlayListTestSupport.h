@@ -11,7 +11,7 @@
 #include <QTest>
 #include <memory>
 
-#include "RecordingDialogs.h"
+#include "support/Fakes.h"
 #include "platform/IniFile.h"
 #include "playlist/TForm2.h"
 
