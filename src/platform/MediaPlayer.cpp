@@ -53,6 +53,27 @@ GstElement* MakeNullSink() {
     return sink;
 }
 
+// A sink that shows pictures in a window of its own, the first of the desktop's that works here;
+// a null sink when none does, so that a video file still plays its sound. GStreamer's automatic
+// choice is not used: it also tries sinks that take over the console, and the DirectFB one
+// crashes the process where there is no console to take.
+GstElement* MakeWindowSink() {
+    for (const char* name : {"xvimagesink", "glimagesink", "ximagesink", "waylandsink"}) {
+        GstElement* sink = gst_element_factory_make(name, nullptr);
+        if (!sink) {
+            continue;
+        }
+        gst_object_ref_sink(sink);
+        const bool works = gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
+        gst_element_set_state(sink, GST_STATE_NULL);
+        if (works) {
+            return sink;
+        }
+        gst_object_unref(sink);
+    }
+    return GST_ELEMENT(gst_object_ref_sink(MakeNullSink()));
+}
+
 // The General MIDI sound font for the MIDI synthesizer; empty leaves the synthesizer's own choice.
 QByteArray FindSoundFont() {
     const char* const names[] = {"sounds/sf2/default-GM.sf2", "sounds/sf2/TimGM6mb.sf2"};
@@ -91,6 +112,10 @@ MediaPlayer::MediaPlayer(MediaOutput output) : soundFont_(FindSoundFont()) {
     if (output == MediaOutput::Null) {
         g_object_set(pipeline_, "audio-sink", MakeNullSink(), "video-sink", MakeNullSink(),
                      nullptr);
+    } else {
+        GstElement* video = MakeWindowSink();
+        g_object_set(pipeline_, "video-sink", video, nullptr);
+        gst_object_unref(video);
     }
     g_signal_connect(pipeline_, "element-setup", G_CALLBACK(SetUpElement), &soundFont_);
     bus_ = gst_element_get_bus(pipeline_);
