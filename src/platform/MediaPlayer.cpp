@@ -175,6 +175,9 @@ void MediaPlayer::Preroll() {
         ready = WaitForAsyncDone();
     } else if (!ready) {
         PollBus();  // the reason was posted while the state changed
+        if (error_.isEmpty()) {
+            error_ = QStringLiteral("the media system refused the file");
+        }
     }
     if (!ready) {
         throw AppError(error_);

@@ -10,8 +10,12 @@ struct _GstMessage;
 
 // Where an engine sends sound and pictures.
 enum class MediaOutput {
-    System,  // the system's default sinks; video gets a window of the media system's own
-    Null,    // discarded, at the speed of real playing (for tests)
+    // The default sound output; video in a window of the media system's own, which shows the
+    // first picture as soon as the file is open.
+    System,
+    // Nothing is heard or shown and no device is held; time passes as in real playing. For an
+    // engine that only opens files (the file check) and for tests.
+    Null,
 };
 
 // The media engine: plays one file at a time over one GStreamer playbin. Times are whole
@@ -49,8 +53,8 @@ class MediaPlayer {
     void Close() noexcept;
     bool IsOpen() const { return mode_ != Mode::Closed; }
 
-    // The current place; 0 when nothing is open, the length once the end has been reached.
-    // Never throws.
+    // The current place; 0 when nothing is open, the length once the end has been reached (a
+    // file that fails while playing counts as ended there). Never throws.
     qint64 Position() noexcept;
     // Moves to `ms` (limited to 0..length) and stands still there, stopped. Throws when nothing
     // is open or the file cannot move there.
