@@ -1,8 +1,10 @@
 #include "media/PulseServer.h"
 
+#include <sys/prctl.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
+#include <csignal>
 
 PulseServer::PulseServer() {
     if (!dir_.isValid()) {
@@ -16,6 +18,8 @@ PulseServer::PulseServer() {
     address_ = QStringLiteral("unix:") + socket;
     server_.setProcessEnvironment(Environment());
     server_.setProcessChannelMode(QProcess::MergedChannels);
+    // A test that crashes takes its server with it.
+    server_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // Without a default script only the two modules named here are loaded: no hardware, no
     // session bus, no autospawn. Anonymous access spares the cookie.
     server_.start(
