@@ -1,0 +1,413 @@
+#include "platform/MediaPlayer.h"
+
+#include <gst/gst.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "platform/Error.h"
+
+namespace {
+
+// How long opening or moving may take before the file counts as not answering.
+constexpr std::chrono::seconds kAnswerBound{5};
+constexpr GstClockTime kAnswerBoundNs = GST_SECOND * 5;
+
+struct GFreeDeleter {
+    void operator()(gchar* p) const { g_free(p); }
+};
+using GText = std::unique_ptr<gchar, GFreeDeleter>;
+
+void InitGStreamer() {
+    static const QString failure = [] {
+        GError* error = nullptr;
+        if (gst_init_check(nullptr, nullptr, &error)) {
+            return QString();
+        }
+        const QString text = QString::fromUtf8(error ? error->message : "unknown error");
+        g_clear_error(&error);
+        return text;
+    }();
+    if (!failure.isEmpty()) {
+        throw AppError(QStringLiteral("The media system cannot start: %1").arg(failure));
+    }
+}
+
+GstElement* MakeElement(const char* factory) {
+    GstElement* element = gst_element_factory_make(factory, nullptr);
+    if (!element) {
+        throw AppError(QStringLiteral("The media system has no element \"%1\"")
+                           .arg(QString::fromLatin1(factory)));
+    }
+    return element;
+}
+
+// A sink that throws away what it gets, at the pace of real playing.
+GstElement* MakeNullSink() {
+    GstElement* sink = MakeElement("fakesink");
+    g_object_set(sink, "sync", TRUE, nullptr);
+    return sink;
+}
+
+// A sink that shows pictures in a window of its own, the first of the desktop's that works here;
+// a null sink when none does, so that a video file still plays its sound. GStreamer's automatic
+// choice is not used: it also tries sinks that take over the console, and the DirectFB one
+// crashes the process where there is no console to take.
+GstElement* MakeWindowSink() {
+    for (const char* name : {"xvimagesink", "glimagesink", "ximagesink", "waylandsink"}) {
+        GstElement* sink = gst_element_factory_make(name, nullptr);
+        if (!sink) {
+            continue;
+        }
+        gst_object_ref_sink(sink);
+        const bool works = gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
+        gst_element_set_state(sink, GST_STATE_NULL);
+        if (works) {
+            return sink;
+        }
+        gst_object_unref(sink);
+    }
+    return GST_ELEMENT(gst_object_ref_sink(MakeNullSink()));
+}
+
+// The General MIDI sound font for the MIDI synthesizer; empty leaves the synthesizer's own choice.
+QByteArray FindSoundFont() {
+    const char* const names[] = {"sounds/sf2/default-GM.sf2", "sounds/sf2/TimGM6mb.sf2"};
+    for (const char* name : names) {
+        QString path =
+            QStandardPaths::locate(QStandardPaths::GenericDataLocation, QString::fromLatin1(name));
+        if (path.isEmpty() && QFileInfo::exists(QStringLiteral("/usr/share/") + name)) {
+            path = QStringLiteral("/usr/share/") + name;
+        }
+        if (!path.isEmpty()) {
+            return QFile::encodeName(path);
+        }
+    }
+    return {};
+}
+
+// Runs in whichever thread makes the element; it only reads the font path, which never changes.
+void SetUpElement(GstElement*, GstElement* element, gpointer soundFont) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    const auto* font = static_cast<const QByteArray*>(soundFont);
+    if (factory && !font->isEmpty() &&
+        g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "fluiddec") == 0) {
+        g_object_set(element, "soundfont", font->constData(), nullptr);
+    }
+}
+
+qint64 NsToMs(gint64 ns) {
+    return ns / GST_MSECOND;
+}
+
+}  // namespace
+
+MediaPlayer::MediaPlayer(MediaOutput output) : soundFont_(FindSoundFont()) {
+    InitGStreamer();
+    pipeline_ = GST_ELEMENT(gst_object_ref_sink(MakeElement("playbin")));
+    if (output == MediaOutput::Null) {
+        g_object_set(pipeline_, "audio-sink", MakeNullSink(), "video-sink", MakeNullSink(),
+                     nullptr);
+    } else {
+        GstElement* video = MakeWindowSink();
+        g_object_set(pipeline_, "video-sink", video, nullptr);
+        gst_object_unref(video);
+    }
+    g_signal_connect(pipeline_, "element-setup", G_CALLBACK(SetUpElement), &soundFont_);
+    bus_ = gst_element_get_bus(pipeline_);
+}
+
+MediaPlayer::~MediaPlayer() {
+    Close();
+    gst_object_unref(bus_);
+    gst_object_unref(pipeline_);
+}
+
+void MediaPlayer::SetFileName(const QString& path) {
+    fileName_ = path;
+    nativeFileName_ = QFile::encodeName(path);
+}
+
+void MediaPlayer::SetNativeFileName(const QByteArray& path) {
+    nativeFileName_ = path;
+    fileName_ = QFile::decodeName(path);
+}
+
+void MediaPlayer::Open() {
+    Close();
+    if (nativeFileName_.isEmpty()) {
+        throw AppError(QStringLiteral("No file name to open"));
+    }
+    try {
+        Preroll();
+        mode_ = Mode::Stopped;
+        // MPEG program streams count their time from their first frame until they are moved;
+        // moving to the start makes them count from 0 like every other file.
+        if (QueryPosition() != 0) {
+            SeekTo(0);
+        }
+    } catch (const AppError&) {
+        const QString text = FailureText(QStringLiteral("Cannot open"));
+        Close();
+        throw AppError(text);
+    }
+    KnownLength();
+}
+
+void MediaPlayer::Preroll() {
+    GError* error = nullptr;
+    const GText absolute(g_canonicalize_filename(nativeFileName_.constData(), nullptr));
+    const GText uri(g_filename_to_uri(absolute.get(), nullptr, &error));
+    if (!uri) {
+        error_ = QString::fromUtf8(error->message);
+        g_clear_error(&error);
+        throw AppError(error_);
+    }
+    g_object_set(pipeline_, "uri", uri.get(), nullptr);
+    ResetStreamState();
+    const GstStateChangeReturn result = gst_element_set_state(pipeline_, GST_STATE_PAUSED);
+    bool ready = result == GST_STATE_CHANGE_SUCCESS || result == GST_STATE_CHANGE_NO_PREROLL;
+    if (result == GST_STATE_CHANGE_ASYNC) {
+        ready = WaitForAsyncDone();
+    } else if (!ready) {
+        PollBus();  // the reason was posted while the state changed
+        if (error_.isEmpty()) {
+            error_ = QStringLiteral("the media system refused the file");
+        }
+    }
+    if (!ready) {
+        throw AppError(error_);
+    }
+}
+
+void MediaPlayer::Play() {
+    RequireOpen();
+    PollBus();
+    const qint64 length = KnownLength();
+    if (ended_ || (length > 0 && QueryPosition() >= length)) {
+        SeekTo(0);
+    }
+    SetState(GST_STATE_PLAYING);
+    mode_ = Mode::Playing;
+}
+
+void MediaPlayer::Pause() {
+    RequireOpen();
+    if (mode_ == Mode::Playing) {
+        SetState(GST_STATE_PAUSED);
+        mode_ = Mode::Paused;
+    } else if (mode_ == Mode::Paused) {
+        SetState(GST_STATE_PLAYING);
+        mode_ = Mode::Playing;
+    }
+}
+
+void MediaPlayer::Stop() {
+    RequireOpen();
+    if (mode_ != Mode::Stopped) {
+        SetState(GST_STATE_PAUSED);
+        mode_ = Mode::Stopped;
+    }
+}
+
+void MediaPlayer::Close() noexcept {
+    gst_element_set_state(pipeline_, GST_STATE_NULL);
+    // Whatever the closed file still had to say is of no interest any more.
+    while (GstMessage* message = gst_bus_pop(bus_)) {
+        gst_message_unref(message);
+    }
+    ResetStreamState();
+    mode_ = Mode::Closed;
+}
+
+qint64 MediaPlayer::Position() noexcept {
+    if (mode_ == Mode::Closed) {
+        return 0;
+    }
+    PollBus();
+    const qint64 length = KnownLength();
+    if (ended_) {
+        return length;
+    }
+    const qint64 position = QueryPosition();
+    return length > 0 ? std::min(position, length) : position;
+}
+
+void MediaPlayer::SetPosition(qint64 ms) {
+    RequireOpen();
+    PollBus();
+    const qint64 length = KnownLength();
+    SeekTo(std::clamp<qint64>(ms, 0, length > 0 ? length : std::max<qint64>(ms, 0)));
+}
+
+qint64 MediaPlayer::Length() {
+    RequireOpen();
+    PollBus();
+    return KnownLength();
+}
+
+void MediaPlayer::RequireOpen() const {
+    if (mode_ == Mode::Closed) {
+        throw AppError(QStringLiteral("No media file is open"));
+    }
+}
+
+QString MediaPlayer::FailureText(const QString& what) const {
+    QString reason = error_;
+    if (reason.isEmpty()) {
+        reason = QStringLiteral("the media system did not answer within %1 seconds")
+                     .arg(std::chrono::seconds(kAnswerBound).count());
+    }
+    if (!missingPlugins_.isEmpty()) {
+        reason += QStringLiteral(" No plug-in is installed for: %1.").arg(missingPlugins_);
+    }
+    return QStringLiteral("%1 %2: %3").arg(what, fileName_, reason);
+}
+
+void MediaPlayer::ResetStreamState() {
+    ended_ = false;
+    asyncDone_ = false;
+    error_.clear();
+    missingPlugins_.clear();
+    lastPosition_ = 0;
+    lastLength_ = 0;
+}
+
+void MediaPlayer::SetState(int state) {
+    if (gst_element_set_state(pipeline_, static_cast<GstState>(state)) ==
+        GST_STATE_CHANGE_FAILURE) {
+        PollBus();
+        throw AppError(FailureText(QStringLiteral("Cannot play")));
+    }
+}
+
+// A flushing seek makes the pipeline fill up again before it can go on; that is waited for here,
+// so that the next operation finds it settled.
+void MediaPlayer::SeekTo(qint64 ms) {
+    if (mode_ == Mode::Playing) {
+        SetState(GST_STATE_PAUSED);
+    }
+    mode_ = Mode::Stopped;
+    gst_element_get_state(pipeline_, nullptr, nullptr, kAnswerBoundNs);
+    PollBus();
+    asyncDone_ = false;
+    error_.clear();
+    const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+    if (!gst_element_seek_simple(pipeline_, GST_FORMAT_TIME, flags, ms * GST_MSECOND)) {
+        error_ = QStringLiteral("the file cannot be moved in");
+        throw AppError(FailureText(QStringLiteral("Cannot move to %1 ms in").arg(ms)));
+    }
+    if (!WaitForAsyncDone()) {
+        throw AppError(FailureText(QStringLiteral("Cannot move to %1 ms in").arg(ms)));
+    }
+    ended_ = false;
+    lastPosition_ = ms;
+}
+
+bool MediaPlayer::WaitForAsyncDone() {
+    const auto deadline = std::chrono::steady_clock::now() + kAnswerBound;
+    while (!asyncDone_ && error_.isEmpty()) {
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        if (GstMessage* message = gst_bus_timed_pop(bus_, left.count())) {
+            Dispatch(message);
+            gst_message_unref(message);
+        }
+    }
+    return error_.isEmpty();
+}
+
+qint64 MediaPlayer::KnownLength() {
+    gint64 ns = 0;
+    if (gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &ns) && ns >= 0) {
+        lastLength_ = NsToMs(ns);
+    }
+    return lastLength_;
+}
+
+qint64 MediaPlayer::QueryPosition() {
+    gint64 ns = 0;
+    if (gst_element_query_position(pipeline_, GST_FORMAT_TIME, &ns) && ns >= 0) {
+        lastPosition_ = NsToMs(ns);
+    }
+    return lastPosition_;
+}
+
+void MediaPlayer::PollBus() {
+    while (GstMessage* message = gst_bus_pop(bus_)) {
+        Dispatch(message);
+        gst_message_unref(message);
+    }
+}
+
+void MediaPlayer::Dispatch(GstMessage* message) {
+    struct Handler {
+        GstMessageType type;
+        void (MediaPlayer::*handle)(GstMessage*);
+    };
+    static constexpr Handler handlers[] = {
+        {GST_MESSAGE_ERROR, &MediaPlayer::OnError},
+        {GST_MESSAGE_EOS, &MediaPlayer::OnEndOfStream},
+        {GST_MESSAGE_ASYNC_DONE, &MediaPlayer::OnAsyncDone},
+        {GST_MESSAGE_ELEMENT, &MediaPlayer::OnElement},
+    };
+    for (const Handler& handler : handlers) {
+        if (GST_MESSAGE_TYPE(message) == handler.type) {
+            (this->*handler.handle)(message);
+        }
+    }
+}
+
+// An error stops the stream: while opening it is the reason of the failure; while playing the
+// file counts as played to its end, so that whoever follows the position goes on.
+void MediaPlayer::OnError(GstMessage* message) {
+    GError* error = nullptr;
+    gst_message_parse_error(message, &error, nullptr);
+    if (error_.isEmpty()) {
+        error_ = QString::fromUtf8(error ? error->message : "unknown error");
+    }
+    g_clear_error(&error);
+    if (mode_ != Mode::Closed) {
+        OnEndOfStream(message);
+    }
+}
+
+void MediaPlayer::OnEndOfStream(GstMessage*) {
+    ended_ = true;
+    const qint64 position = QueryPosition();
+    if (KnownLength() <= 0) {
+        lastLength_ = position;
+    }
+}
+
+void MediaPlayer::OnAsyncDone(GstMessage* message) {
+    if (GST_MESSAGE_SRC(message) == GST_OBJECT(pipeline_)) {
+        asyncDone_ = true;
+    }
+}
+
+// Decoders that are not installed are named by a "missing-plugin" message before the error.
+void MediaPlayer::OnElement(GstMessage* message) {
+    if (!gst_message_has_name(message, "missing-plugin")) {
+        return;
+    }
+    const GstStructure* details = gst_message_get_structure(message);
+    const char* name = gst_structure_get_string(details, "name");
+    GText caps;
+    if (!name) {
+        const GValue* detail = gst_structure_get_value(details, "detail");
+        caps.reset(detail ? gst_value_serialize(detail) : nullptr);
+        name = caps ? caps.get() : "an unknown format";
+    }
+    if (!missingPlugins_.isEmpty()) {
+        missingPlugins_ += QStringLiteral(", ");
+    }
+    missingPlugins_ += QString::fromUtf8(name);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+struct _GstElement;
+struct _GstBus;
+struct _GstMessage;
+
+// Where an engine sends sound and pictures.
+enum class MediaOutput {
+    // The default sound output; video in a window of the media system's own, which shows the
+    // first picture as soon as the file is open.
+    System,
+    // Nothing is heard or shown and no device is held; time passes as in real playing. For an
+    // engine that only opens files (the file check) and for tests.
+    Null,
+};
+
+// The media engine: plays one file at a time over one GStreamer playbin. Times are whole
+// milliseconds. Every call runs on the calling thread and returns without running an event loop;
+// the engine never calls back. The end of a file is seen by polling Position() or Length().
+//
+// States: closed, stopped (open, standing still), playing, paused. A failure throws AppError.
+class MediaPlayer {
+  public:
+    explicit MediaPlayer(MediaOutput output = MediaOutput::System);
+    ~MediaPlayer();
+    MediaPlayer(const MediaPlayer&) = delete;
+    MediaPlayer& operator=(const MediaPlayer&) = delete;
+
+    // The file the next Open() opens; it stays set after Close(). The path is taken as the file
+    // system's bytes (QFile::encodeName); SetNativeFileName() takes them as they are, for names
+    // that are not valid UTF-8.
+    QString FileName() const { return fileName_; }
+    void SetFileName(const QString& path);
+    QByteArray NativeFileName() const { return nativeFileName_; }
+    void SetNativeFileName(const QByteArray& path);
+
+    // Closes what is open, then opens FileName() and waits (a few seconds at most) until it is
+    // ready to play. Stopped at 0 afterwards. Throws when the file is missing, of an unknown type,
+    // has no decoder or does not answer in time; nothing is open then.
+    void Open();
+    // Plays from the current position, going back to the start first when the position is at
+    // the length. Returns at once. Throws when nothing is open.
+    void Play();
+    // Playing pauses, paused plays on; does nothing when stopped. Throws when nothing is open.
+    void Pause();
+    // Stands still where it is; the file stays open. Throws when nothing is open.
+    void Stop();
+    // Closes what is open. Never throws.
+    void Close() noexcept;
+    bool IsOpen() const { return mode_ != Mode::Closed; }
+
+    // The current place; 0 when nothing is open, the length once the end has been reached (a
+    // file that fails while playing counts as ended there). Never throws.
+    qint64 Position() noexcept;
+    // Moves to `ms` (limited to 0..length) and stands still there, stopped. Throws when nothing
+    // is open or the file cannot move there.
+    void SetPosition(qint64 ms);
+    // The length of the open file; 0 while the media system does not know it yet. Throws when
+    // nothing is open.
+    qint64 Length();
+
+  private:
+    enum class Mode { Closed, Stopped, Playing, Paused };
+
+    void Preroll();
+    void RequireOpen() const;
+    QString FailureText(const QString& what) const;
+    void ResetStreamState();
+    void SetState(int state);
+    void SeekTo(qint64 ms);
+    bool WaitForAsyncDone();
+    qint64 KnownLength();
+    qint64 QueryPosition();
+
+    void PollBus();
+    void Dispatch(_GstMessage* message);
+    void OnError(_GstMessage* message);
+    void OnEndOfStream(_GstMessage* message);
+    void OnAsyncDone(_GstMessage* message);
+    void OnElement(_GstMessage* message);
+
+    _GstElement* pipeline_ = nullptr;
+    _GstBus* bus_ = nullptr;
+    QByteArray soundFont_;
+    QString fileName_;
+    QByteArray nativeFileName_;
+    Mode mode_ = Mode::Closed;
+
+    // What the bus has told since the last open or seek.
+    bool ended_ = false;
+    bool asyncDone_ = false;
+    QString error_;
+    QString missingPlugins_;
+
+    qint64 lastPosition_ = 0;
+    qint64 lastLength_ = 0;
+};

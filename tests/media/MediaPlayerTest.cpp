@@ -1,0 +1,253 @@
+#include <gst/gst.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+
+#include "media/MediaFixtures.h"
+#include "platform/Error.h"
+#include "platform/MediaPlayer.h"
+
+namespace {
+
+struct Playable {
+    const char* name;
+    qint64 length;  // ms, as long as the fixture was made
+};
+
+const Playable kPlayable[] = {
+    {"tone.mp3", 2000}, {"tone.wav", 2000},  {"tone.wma", 2000},
+    {"tune.mid", 2000}, {"tune.rmi", 2000},  {"clip.avi", 2000},
+    {"clip.mpg", 2000}, {"clip.mpeg", 2000}, {"cut.wav", 500},  // its header claims 2 s
+};
+
+// Nothing to play: no bytes, bytes of no known type, a directory, no file.
+const char* const kUnplayable[] = {"empty.mp3", "noise.mp3", "x.mp3", "missing.mp3"};
+
+constexpr qint64 kLengthTolerance = 100;
+
+class MediaPlayerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QString error;
+        dir_ = MediaFixtureDir(&error);
+        ASSERT_FALSE(dir_.isEmpty()) << error.toStdString();
+    }
+
+    QString Path(const char* name) const { return dir_ + QLatin1Char('/') + name; }
+
+    void Open(const QString& path) {
+        player_.SetFileName(path);
+        player_.Open();
+    }
+
+    // Reads the engine until `condition` holds; false when it does not within a few seconds.
+    static bool Eventually(const std::function<bool()>& condition) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > 5000) {
+                return false;
+            }
+            QThread::msleep(20);
+        }
+        return true;
+    }
+
+    // Reads the position twice with playing time between: a standing engine gives the same.
+    qint64 StandingPosition() {
+        const qint64 before = player_.Position();
+        QThread::msleep(300);
+        EXPECT_EQ(player_.Position(), before);
+        return before;
+    }
+
+    QString dir_;
+    MediaPlayer player_{MediaOutput::Null};
+};
+
+TEST_F(MediaPlayerTest, OpensEveryTypeAtTheStartWithItsLength) {
+    // Twice round with the one engine: opening closes what was open before.
+    for (int round = 0; round < 2; ++round) {
+        for (const Playable& file : kPlayable) {
+            SCOPED_TRACE(file.name);
+            ASSERT_NO_THROW(Open(Path(file.name)));
+            EXPECT_TRUE(player_.IsOpen());
+            EXPECT_EQ(player_.Position(), 0);
+            EXPECT_NEAR(player_.Length(), file.length, kLengthTolerance);
+        }
+    }
+}
+
+TEST_F(MediaPlayerTest, RefusesWhatCannotPlayNamingTheFileAndLeavesNothingOpen) {
+    for (const char* name : kUnplayable) {
+        SCOPED_TRACE(name);
+        Open(Path("tone.wav"));
+        player_.SetFileName(Path(name));
+        try {
+            player_.Open();
+            ADD_FAILURE() << "opened";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.Text().contains(Path(name))) << e.Text().toStdString();
+        }
+        EXPECT_FALSE(player_.IsOpen());
+        EXPECT_EQ(player_.Position(), 0);
+        EXPECT_THROW(player_.Length(), AppError);
+        EXPECT_EQ(player_.FileName(), Path(name));
+    }
+}
+
+TEST_F(MediaPlayerTest, MovesAndPlaysEveryTypeToTheEnd) {
+    for (const Playable& file : kPlayable) {
+        SCOPED_TRACE(file.name);
+        Open(Path(file.name));
+        const qint64 length = player_.Length();
+        player_.SetPosition(length / 2);
+        EXPECT_NEAR(player_.Position(), length / 2, 5);
+
+        player_.SetPosition(length - 300);
+        player_.Play();
+        EXPECT_TRUE(Eventually([&] { return player_.Position() == player_.Length(); }))
+            << player_.Position() << " of " << player_.Length();
+        // The end stays the end: the position does not run past the length or back.
+        QThread::msleep(100);
+        EXPECT_EQ(player_.Position(), player_.Length());
+        EXPECT_NEAR(player_.Length(), file.length, kLengthTolerance);
+    }
+}
+
+TEST_F(MediaPlayerTest, PlayAtTheEndStartsAgainFromTheBeginning) {
+    Open(Path("tone.wav"));
+    player_.SetPosition(player_.Length() + 5000);
+    EXPECT_EQ(player_.Position(), player_.Length());
+    player_.Play();
+    ASSERT_TRUE(Eventually([&] { return player_.Position() > 0; }));
+    EXPECT_LT(player_.Position(), player_.Length() / 2);
+}
+
+TEST_F(MediaPlayerTest, PauseHoldsAndResumesWherePaused) {
+    Open(Path("tone.wav"));
+    player_.Play();
+    ASSERT_TRUE(Eventually([&] { return player_.Position() >= 200; }));
+    player_.Pause();
+    const qint64 paused = StandingPosition();
+    player_.Pause();
+    EXPECT_TRUE(Eventually([&] { return player_.Position() > paused; }));
+    EXPECT_LT(player_.Position(), player_.Length());
+}
+
+TEST_F(MediaPlayerTest, StopStandsStillWithTheFileOpenAndPauseLeavesItSo) {
+    Open(Path("tone.wav"));
+    player_.Play();
+    ASSERT_TRUE(Eventually([&] { return player_.Position() >= 200; }));
+    player_.Stop();
+    EXPECT_TRUE(player_.IsOpen());
+    const qint64 stopped = StandingPosition();
+    EXPECT_GE(stopped, 200);
+    player_.Pause();  // not playing: nothing to pause or resume
+    StandingPosition();
+    EXPECT_NEAR(player_.Length(), 2000, kLengthTolerance);
+    player_.Play();
+    EXPECT_TRUE(Eventually([&] { return player_.Position() > stopped; }));
+}
+
+TEST_F(MediaPlayerTest, WritingThePositionStandsThereWithinTheFile) {
+    Open(Path("tone.wav"));
+    player_.Play();
+    ASSERT_TRUE(Eventually([&] { return player_.Position() >= 100; }));
+    struct Case {
+        qint64 written;
+        qint64 read;
+    };
+    const Case cases[] = {{1500, 1500}, {0, 0}, {-40, 0}, {9000, 2000}, {700, 700}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        player_.SetPosition(c.written);
+        EXPECT_EQ(StandingPosition(), c.read);
+    }
+}
+
+TEST_F(MediaPlayerTest, NothingOpenRefusesAllButPositionAndClose) {
+    const std::pair<const char*, std::function<void()>> refused[] = {
+        {"Play", [&] { player_.Play(); }},     {"Pause", [&] { player_.Pause(); }},
+        {"Stop", [&] { player_.Stop(); }},     {"SetPosition", [&] { player_.SetPosition(10); }},
+        {"Length", [&] { player_.Length(); }},
+    };
+    for (int closed = 0; closed < 2; ++closed) {  // never opened, then opened and closed
+        for (const auto& [name, call] : refused) {
+            EXPECT_THROW(call(), AppError) << name;
+        }
+        EXPECT_EQ(player_.Position(), 0);
+        EXPECT_NO_THROW(player_.Close());
+        Open(Path("tone.wav"));
+        player_.Play();
+        player_.Close();
+    }
+    player_.SetFileName(QString());
+    EXPECT_THROW(player_.Open(), AppError);
+}
+
+// Names are file-system bytes: URI-special characters and bytes that are not UTF-8 must
+// reach the file unchanged.
+TEST_F(MediaPlayerTest, OpensFilesWhateverTheirNames) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray tempDir = QFile::encodeName(temp.path()) + '/';
+    const QByteArray names[] = {
+        "a #1 100% b.wav",
+        "%20%2F?.wav",
+        "P\xc5\x99\xc3\xadli\xc5\xa1 \xc5\xbelu\xc5\xa5ou\xc4\x8dk\xc3\xbd.wav",  // UTF-8 Czech
+        "ne-UTF-8 \xe9\xff.wav",
+    };
+    const QByteArray source = QFile::encodeName(Path("tone.wav"));
+    for (const QByteArray& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray path = tempDir + name;
+        ASSERT_EQ(::link(source.constData(), path.constData()), 0);
+        player_.SetNativeFileName(path);
+        ASSERT_NO_THROW(player_.Open());
+        EXPECT_NEAR(player_.Length(), 2000, kLengthTolerance);
+        EXPECT_EQ(player_.NativeFileName(), path);
+        player_.SetNativeFileName(path + ".missing");
+        EXPECT_THROW(player_.Open(), AppError);
+        player_.Close();
+        ::unlink(path.constData());  // QTemporaryDir cannot name what is not UTF-8
+    }
+}
+
+// With the decoder taken out of the registry the error says that a plug-in is missing.
+TEST_F(MediaPlayerTest, MissingDecoderIsNamedInTheError) {
+    GstPluginFeature* decoder = gst_registry_lookup_feature(gst_registry_get(), "avdec_wmav2");
+    ASSERT_NE(decoder, nullptr);
+    const guint rank = gst_plugin_feature_get_rank(decoder);
+    gst_plugin_feature_set_rank(decoder, GST_RANK_NONE);
+    MediaPlayer player(MediaOutput::Null);
+    player.SetFileName(Path("tone.wma"));
+    QString text;
+    try {
+        player.Open();
+    } catch (const AppError& e) {
+        text = e.Text();
+    }
+    gst_plugin_feature_set_rank(decoder, rank);
+    gst_object_unref(decoder);
+    EXPECT_TRUE(text.contains(Path("tone.wma"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("plug-in"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Windows Media"))) << text.toStdString();
+}
+
+// An MP3 without a length header tells its length only once some of it has played.
+TEST_F(MediaPlayerTest, LengthOfMp3WithoutHeaderIsLearntWhilePlaying) {
+    Open(Path("vbr.mp3"));
+    player_.Play();
+    ASSERT_TRUE(Eventually([&] { return player_.Length() > 0; }));
+    EXPECT_NEAR(player_.Length(), 2000, 300);
+    EXPECT_TRUE(Eventually([&] { return player_.Position() == player_.Length(); }));
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A private PulseAudio server with one null sink for the length of a test. Its socket, state and
+// configuration live in a temporary directory, so it runs beside any other server, for any user
+// (root included) and without a session bus.
+class PulseServer {
+  public:
+    PulseServer();
+    ~PulseServer();
+    PulseServer(const PulseServer&) = delete;
+    PulseServer& operator=(const PulseServer&) = delete;
+
+    bool Running() const { return running_; }
+    // What libpulse's PULSE_SERVER takes to reach this server.
+    QString Address() const { return address_; }
+    // What went wrong when it does not run.
+    QString Failure() const { return failure_; }
+    // Runs pactl against this server; false when it fails. `output` gets its standard output.
+    bool Pactl(const QStringList& arguments, QString* output = nullptr) const;
+
+  private:
+    QProcessEnvironment Environment() const;
+
+    QTemporaryDir dir_;
+    QProcess server_;
+    QString address_;
+    QString failure_;
+    bool running_ = false;
+};
