@@ -9,7 +9,7 @@
 #include <QThread>
 #include <functional>
 
-#include "media/MediaFixtures.h"
+#include "support/MediaFixtures.h"
 #include "platform/Error.h"
 #include "platform/MediaPlayer.h"
 

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "media/ScopedEnv.h"
+#include "support/ScopedEnv.h"
 #include "platform/Shell.h"
 
 namespace {

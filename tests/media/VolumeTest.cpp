@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <cstring>
 
-#include "media/PulseServer.h"
-#include "media/ScopedEnv.h"
+#include "support/PulseServer.h"
+#include "support/ScopedEnv.h"
 #include "platform/Volume.h"
 
 namespace {

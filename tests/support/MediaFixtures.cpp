@@ -1,4 +1,4 @@
-#include "media/MediaFixtures.h"
+#include "support/MediaFixtures.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

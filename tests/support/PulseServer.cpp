@@ -1,4 +1,4 @@
-#include "media/PulseServer.h"
+#include "support/PulseServer.h"
 
 #include <sys/prctl.h>
 #include <QDir>
