@@ -52,7 +52,7 @@ void Windows::DestroyInOrder() {
 
 Windows::Windows(const MainServices& services)
     : main(std::make_unique<TMain1>(services)),
-      autor(new TAutor(main.get())),
+      autor(new TAutor(main.get(), services.dialogs)),
       playlist(std::make_unique<QWidget>()),
       nastav(new TNastav(main.get())) {
     main->SetWindows(autor, playlist.get(), nastav);
