@@ -155,6 +155,11 @@ void TmyLabel3d::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = pressed_ && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     pressed_ = false;
+    // Like a button's release, it gives the capture back, so that a window the click opens gets
+    // its mouse moves; the next move over the label takes the capture again.
+    if (mouseGrabber() == this) {
+        releaseMouse();
+    }
     QLabel::mouseReleaseEvent(event);
     if (click && OnClick) {
         OnClick(this);

@@ -265,7 +265,12 @@ TEST_F(Label3dMouse, LeavingIsReportedOnceByTheCaptureRule) {
 
 TEST_F(Label3dMouse, LeftPressAndReleaseInsideIsAClick) {
     int clicks = 0;
-    label_->OnClick = [&clicks](TmyLabel3d*) { ++clicks; };
+    label_->OnClick = [&](TmyLabel3d*) {
+        EXPECT_NE(label_->mouseGrabber(), label_);
+        ++clicks;
+    };
+    QTest::mouseMove(&window_, {60, 40});
+    ASSERT_EQ(label_->mouseGrabber(), label_);
     QTest::mouseClick(label_, Qt::LeftButton, {}, {10, 10});
     QTest::mouseClick(label_, Qt::RightButton, {}, {10, 10});
     QTest::mousePress(label_, Qt::LeftButton, {}, {10, 10});
