@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Power.h"
+#include "playlist/TForm2.h"
 #include "scheduler/TNastav.h"
 
 namespace {
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
     SystemClock clock;
     LogindPower power(QDBusConnection(QStringLiteral("none")));
     QTemporaryDir settings;
+    // The user's own automatic play list stays out of it.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(settings.path()));
     const MainServices services{clock, dialogs, power, settings.filePath(QStringLiteral("s.ini"))};
     Windows windows(services);
     bool ok = Save(*windows.main, folder, QStringLiteral("main"));

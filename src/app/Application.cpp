@@ -8,11 +8,14 @@
 
 #include "about/TAutor.h"
 #include "app/TMain1.h"
-#include "platform/Dialogs.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Power.h"
+#include "playlist/PlayListFile.h"
+#include "playlist/TForm2.h"
 #include "scheduler/TNastav.h"
 
 SomnivoApplication::SomnivoApplication(int& argc, char** argv, Dialogs& dialogs)
@@ -50,12 +53,36 @@ void Windows::DestroyInOrder() {
     playlist.reset();
 }
 
+namespace {
+
+// Where the automatic play list lives; an empty path, after a report, when the state directory
+// cannot be made (the list then starts empty and is not kept).
+QString AutoPlayListOrReport(Dialogs& dialogs) {
+    try {
+        return AutoPlayListPath();
+    } catch (const AppError& error) {
+        ReportError(dialogs, error.Text());
+        return {};
+    }
+}
+
+}  // namespace
+
 Windows::Windows(const MainServices& services)
     : main(std::make_unique<TMain1>(services)),
       autor(new TAutor(main.get(), services.dialogs)),
-      playlist(std::make_unique<QWidget>()),
+      playlist(std::make_unique<TForm2>(services.dialogs, IniFile(services.settingsFile),
+                                        AutoPlayListOrReport(services.dialogs))),
       nastav(new TNastav(main.get())) {
     main->SetWindows(autor, playlist.get(), nastav);
+    main->SetBeforeExitAction([form2 = playlist.get()] {
+        try {
+            form2->SaveAutoPlayList();
+        } catch (const AppError& error) {
+            // A message box now would hold up the shutdown until someone answers it.
+            qWarning("%s", qPrintable(error.Text()));
+        }
+    });
 }
 
 namespace {

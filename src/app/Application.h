@@ -7,6 +7,7 @@
 class Dialogs;
 class TAutor;
 class TMain1;
+class TForm2;
 class TNastav;
 struct MainServices;
 
@@ -31,7 +32,7 @@ struct Windows {
 
     std::unique_ptr<TMain1> main;
     TAutor* autor;
-    std::unique_ptr<QWidget> playlist;
+    std::unique_ptr<TForm2> playlist;
     TNastav* nastav;
 
     ~Windows();

@@ -21,6 +21,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "playlist/TForm2.h"
 #include "scheduler/TNastav.h"
 
 namespace {
@@ -83,7 +84,7 @@ TMain1::TMain1(const MainServices& services)
 
 TMain1::~TMain1() = default;
 
-void TMain1::SetWindows(TAutor* autor, QWidget* playlist, TNastav* nastav) {
+void TMain1::SetWindows(TAutor* autor, TForm2* playlist, TNastav* nastav) {
     autor_ = autor;
     playlist_ = playlist;
     nastav_ = nastav;

@@ -18,6 +18,7 @@ class QPushButton;
 class QScrollBar;
 class QToolButton;
 class TAutor;
+class TForm2;
 class TNastav;
 class TRadioGroup;
 class TSRClock;
@@ -40,7 +41,7 @@ class TMain1 : public QWidget {
     ~TMain1() override;
 
     // The windows made after this one; the main window shows them and saves their places.
-    void SetWindows(TAutor* autor, QWidget* playlist, TNastav* nastav);
+    void SetWindows(TAutor* autor, TForm2* playlist, TNastav* nastav);
     // Runs right before an action that ends the session or the system.
     void SetBeforeExitAction(std::function<void()> hook) { beforeExitAction_ = std::move(hook); }
 
@@ -138,7 +139,7 @@ class TMain1 : public QWidget {
     int clock2Group_ = 0;
     int clock3Group_ = 0;
     TAutor* autor_ = nullptr;
-    QWidget* playlist_ = nullptr;
+    TForm2* playlist_ = nullptr;
     TNastav* nastav_ = nullptr;
     std::function<void()> beforeExitAction_;
 };

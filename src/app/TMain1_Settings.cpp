@@ -4,6 +4,7 @@
 #include "app/WindowPlace.h"
 #include "controls/TRadioGroup.h"
 #include "platform/IniFile.h"
+#include "playlist/TForm2.h"
 #include "scheduler/TNastav.h"
 
 namespace {

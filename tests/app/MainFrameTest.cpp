@@ -8,6 +8,7 @@
 #include "controls/TTrayIcon.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
+#include "playlist/TForm2.h"
 #include "scheduler/TimeValue.h"
 
 namespace {
@@ -116,7 +117,8 @@ TEST_F(MainFrameTest, QuitButtonClosesNormallyWithoutAnyPowerAction) {
 }
 
 TEST_F(MainFrameTest, PlaylistButtonTogglesTheWindowAndItsLook) {
-    QWidget* playlist = windows ? windows->playlist.get() : (Main(), windows->playlist.get());
+    Main();
+    QWidget* playlist = windows->playlist.get();
     EXPECT_FALSE(playlist->isVisible());
     Main().SpeedButton3->click();
     EXPECT_TRUE(playlist->isVisible());

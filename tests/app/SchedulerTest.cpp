@@ -5,6 +5,8 @@
 #include "controls/TSRClock.h"
 #include "controls/TTrayIcon.h"
 #include "platform/IniFile.h"
+#include "playlist/PlayListFile.h"
+#include "playlist/TForm2.h"
 #include "scheduler/TimeValue.h"
 
 namespace {
@@ -75,6 +77,26 @@ TEST_F(SchedulerTest, CountdownSetsTheTargetFromNowAndFiresWhenItShows) {
     EXPECT_TRUE(power.calls.isEmpty());
     EXPECT_EQ(TickUntilFired(1), 1);  // 21:01:00.100, before the full minute
     EXPECT_EQ(power.calls, QStringList{"Suspend"});
+}
+
+TEST_F(SchedulerTest, ExitActionsSaveTheAutomaticPlayListFirst) {
+    struct Case {
+        int action;
+        bool saves;
+    };
+    const Case cases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, false}};
+    for (const Case& c : cases) {
+        QFile::remove(AutoPlayListPath());
+        Main();
+        windows->playlist->Tracks().AppendTrack("/music/a.mp3");
+        Choose(0, c.action);
+        Main().SRClock2->SetValue(clock.timeOfDay + 0.6 * TimeValue::kSecond);
+        Main().SpustitClick();
+        ASSERT_EQ(TickUntilFired(4), 1) << c.action;
+        EXPECT_EQ(QFile::exists(AutoPlayListPath()), c.saves) << c.action;
+        windows->playlist->Tracks().ClearTracks();
+        power.calls.clear();
+    }
 }
 
 TEST_F(SchedulerTest, ImpossibleActivationsAreRefusedAndChangeNothing) {

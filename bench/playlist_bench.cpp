@@ -1,0 +1,129 @@
+// Loads a generated play list of 100,000 entries through "Otevřít seznam" into the shown play
+// list window, renumbers and paints it, and compares that with reading and splitting the same
+// file in plain C++.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "playlist/TForm2.h"
+
+namespace {
+
+constexpr int kEntries = 100000;
+constexpr int kRuns = 5;
+
+// Answers every file-open dialog with one prepared file.
+class FixedDialogs : public Dialogs {
+  public:
+    explicit FixedDialogs(QString file) : file_(std::move(file)) {}
+    void ShowMessage(QWidget*, const QString&) override {}
+    void ShowError(QWidget*, const QString& text) override {
+        std::fprintf(stderr, "error: %s\n", qPrintable(text));
+    }
+    QStringList GetOpenFileNames(QWidget*, const QString&) override { return {file_}; }
+    QString GetSaveFileName(QWidget*, const QString&) override { return {}; }
+    QString GetExistingDirectory(QWidget*) override { return {}; }
+
+  private:
+    QString file_;
+};
+
+void WriteList(const QString& fileName) {
+    QByteArray content;
+    for (int i = 0; i < kEntries; ++i) {
+        content += "/home/user/Hudba/Interpret " + QByteArray::number(i % 97) + "/Album " +
+                   QByteArray::number(i % 13) + "/" + QByteArray::number(i) +
+                   " - Skladba s docela dlouhým jménem.mp3\r\n";
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(fileName));
+        std::exit(1);
+    }
+}
+
+// Reads the whole file and splits it into lines at CR, LF and CR LF.
+size_t PlainReadAndSplit(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string content = buffer.str();
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < content.size(); ++i) {
+        if (content[i] == '\r' || content[i] == '\n') {
+            lines.emplace_back(content, start, i - start);
+            if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n') {
+                ++i;
+            }
+            start = i + 1;
+        }
+    }
+    if (start < content.size()) {
+        lines.emplace_back(content, start, content.size() - start);
+    }
+    return lines.size();
+}
+
+// The median of kRuns timings of `work`, in milliseconds.
+double MedianMs(const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[kRuns / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString listFile = dir.filePath(QStringLiteral("big.plf"));
+    WriteList(listFile);
+
+    FixedDialogs dialogs(listFile);
+    TForm2 window(dialogs, IniFile(dir.filePath(QStringLiteral("none.ini"))),
+                  dir.filePath(QStringLiteral("PlayList.plf")));
+    window.show();
+    QApplication::processEvents();
+
+    const double load = MedianMs([&] {
+        window.LoadList1Click();
+        QApplication::processEvents();
+        window.ListB->viewport()->repaint();
+    });
+    window.ListB->scrollTo(window.ListB->model()->index(kEntries / 2, 0));
+    const double renumber = MedianMs([&] {
+        window.Tracks().RenumberList();
+        QApplication::processEvents();
+        window.ListB->viewport()->repaint();
+    });
+    size_t lines = 0;
+    const double plain = MedianMs([&] { lines = PlainReadAndSplit(listFile.toStdString()); });
+
+    std::printf("entries: %d (window) / %zu (plain)\n", window.Tracks().Count(), lines);
+    std::printf("open list in shown window, renumber, paint: %8.1f ms\n", load);
+    std::printf("renumber and paint again (mid-list):         %8.1f ms\n", renumber);
+    std::printf("plain C++ read and split:                    %8.1f ms\n", plain);
+    std::printf("ratio open/plain: %.1f\n", load / plain);
+    return 0;
+}

@@ -1,0 +1,59 @@
+#include "player/PlayerRules.h"
+
+#include "platform/Error.h"
+#include "playlist/TrackList.h"
+
+namespace PlayerRules {
+
+bool AdvanceToNextTrack(TrackList& tracks) {
+    const int current = tracks.CurrentIndex();
+    bool wrapped = false;
+    if (tracks.Count() > 0 && current >= 0) {
+        wrapped = current == tracks.Count() - 1;
+        tracks.SetCurrentIndex(wrapped ? 0 : current + 1);
+    } else if (current < 0) {
+        tracks.SetCurrentIndex(0);
+    }
+    tracks.SetHighlight(tracks.CurrentIndex());
+    return wrapped;
+}
+
+void StepToPreviousTrack(TrackList& tracks) {
+    const int current = tracks.CurrentIndex();
+    if (tracks.Count() > 0 && current >= 0) {
+        tracks.SetCurrentIndex(current == 0 ? tracks.Count() - 1 : current - 1);
+    }
+    if (tracks.CurrentIndex() < 0) {
+        tracks.SetCurrentIndex(0);
+    }
+    tracks.SetHighlight(tracks.CurrentIndex());
+}
+
+QString TitleText(const QString& fileName, bool recovered) {
+    return recovered || fileName.size() > kTitleWidth ? fileName + QStringLiteral(" * ") : fileName;
+}
+
+void RotateTitle(QString& title) {
+    if (title.size() > kTitleWidth) {
+        title = title.mid(1) + title.front();
+    }
+}
+
+QString TimeText(qint64 ms, bool remaining) {
+    const qint64 seconds = ms / 1000;
+    const qint64 minutes = seconds / 60;
+    const QString text = QStringLiteral("%1:%2 ")
+                             .arg(minutes, 2, 10, QLatin1Char('0'))
+                             .arg(seconds - 60 * minutes, 2, 10, QLatin1Char('0'));
+    return remaining ? QStringLiteral("- ") + text : text;
+}
+
+QString PercentText(qint64 value, qint64 maximum) {
+    if (maximum == 0) {
+        throw AppError(QStringLiteral("Invalid floating point operation"));
+    }
+    return QString::number(static_cast<qint64>(static_cast<double>(value) / maximum * 100)) +
+           QLatin1Char('%');
+}
+
+}  // namespace PlayerRules

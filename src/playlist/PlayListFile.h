@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Play list files (".plf"): one path per line, bytes exactly as the file system gives them, no
+// header and no byte-order mark.
+
+// Splits a list file's content into paths. A line ends at CR, at LF, or at CR LF (one end); LF CR
+// ends two lines. Text after the last line end is a last line; a NUL byte ends the content.
+// Lines are not trimmed, and empty lines in the middle are empty paths.
+QList<QByteArray> ParsePlayList(const QByteArray& content);
+
+// Every path followed by CR LF; no paths give no bytes.
+QByteArray FormatPlayList(const QList<QByteArray>& paths);
+
+// Reads and parses a whole list file. Throws AppError naming the file and the system's reason
+// when it cannot be read.
+QList<QByteArray> LoadPlayListFile(const QString& fileName);
+
+// Writes a list file through a temporary file beside it that replaces the target only once it is
+// complete, so a failed save leaves the old file whole. Throws AppError naming the file and the
+// system's reason.
+void SavePlayListFile(const QString& fileName, const QList<QByteArray>& paths);
+
+// The automatic play list: "PlayList.plf" in the per-user state directory (created when
+// missing; throws AppError when it cannot be).
+QString AutoPlayListPath();

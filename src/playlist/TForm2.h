@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include "playlist/TrackList.h"
+
+class Dialogs;
+class IniFile;
+class QAction;
+class QGroupBox;
+class QItemSelection;
+class QLabel;
+class QListView;
+class QMenu;
+class QMimeData;
+class QModelIndex;
+class QProgressBar;
+class QPushButton;
+class TrackListModel;
+
+// The play list window. It holds the track list, shows its texts in ListB, and carries the
+// commands that fill it: list files, file and folder dialogs, and files dropped on ListB.
+//
+// The window is a separate top-level window without title-bar buttons. show() shows it and
+// close() only hides it; closing it never ends the program. The track list lives as long as
+// the window; every change made through Tracks() shows in ListB at once.
+class TForm2 : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Takes its place from the "PlayList" section of `settings` and loads the automatic play
+    // list `autoPlayListPath`; a list that cannot be read is reported through `dialogs` and
+    // leaves the track list empty.
+    TForm2(Dialogs& dialogs, const IniFile& settings, QString autoPlayListPath,
+           QWidget* parent = nullptr);
+    // Saves the automatic play list.
+    ~TForm2() override;
+
+    TrackList& Tracks() { return tracks_; }
+    const TrackList& Tracks() const { return tracks_; }
+
+    // Caption "Seznam: <count> skladeb".
+    void ShowTrackCount();
+    // Writes the track list to the automatic play list. Throws AppError naming the file when
+    // it cannot be written; the old file then stays whole.
+    void SaveAutoPlayList();
+
+    // The file dialog over the media filter: appends every chosen file; when the list had no
+    // current index, the first entry becomes current and highlighted. Sets the caption by
+    // ShowTrackCount, also after a cancel; does not renumber.
+    void OpenFilesIntoList();
+    // Asks for a list file and appends its paths; indexes stay. Throws AppError when the file
+    // cannot be read, before anything is appended.
+    void AppendListFile();
+    // Appends the supported files of dropped items in their order (a folder gives its own files,
+    // never its subfolders'), renumbers, and sets the caption "Seznam písní: <count> skladeb".
+    void DropFiles(const QList<QByteArray>& paths);
+
+    // Menu and button handlers. The list-file ones throw AppError naming the file when it
+    // cannot be read or written.
+    void Newlist1Click();
+    void LoadList1Click();
+    void Savelist1Click();
+    void Addtolist1Click();
+    void AddFolder1Click();
+    void AddFiles1Click();
+    void ListClick();
+    void RemClick();
+    void SpeedButton1Click();
+    void AddClick();
+    void ListBClick();
+    void ListBDblClick();
+
+    // Controls, under their designer names.
+    QListView* ListB = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QPushButton* Add = nullptr;
+    QPushButton* Rem = nullptr;
+    QPushButton* SpeedButton1 = nullptr;
+    QPushButton* List = nullptr;
+
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Newlist1 = nullptr;
+    QAction* LoadList1 = nullptr;
+    QAction* Savelist1 = nullptr;
+    QAction* Addtolist1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* Clearplaylist1 = nullptr;
+    QAction* ClearBadFiles1 = nullptr;
+    QAction* Crop1 = nullptr;
+    QAction* Clearselected1 = nullptr;
+    QMenu* PopupMenu3 = nullptr;
+    QAction* DeselectAll2 = nullptr;
+    QAction* SelectAll1 = nullptr;
+    QMenu* PopupMenu4 = nullptr;
+    QAction* AddFolder1 = nullptr;
+    QAction* IncludeSubfolder1 = nullptr;  // checks and unchecks itself
+    QAction* AddFiles1 = nullptr;
+    QMenu* PopupMenu5 = nullptr;
+    QAction* Gotofile1 = nullptr;
+    QAction* Viewfileinfo1 = nullptr;
+    QAction* Refresh1 = nullptr;
+
+  Q_SIGNALS:
+    // A double click in ListB asks the player to play the current entry.
+    void PlayCurrentTrackRequested();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void CreateControls();
+    void CreatePanel();
+    void CreateGroupBox();
+    void CreateMenus();
+    void CreateEditMenus();
+    void ConnectListB();
+    QMenu* CreateButtonMenu(QPushButton* button);
+    void PopupAbovePointer(QMenu* menu, int raise);
+    QAction* AddItem(QMenu* menu, const QString& text, void (TForm2::*handler)() = nullptr);
+
+    void FormCreate(const IniFile& settings);
+    void FormDestroy();
+    void FormResize();
+    void PlaceControls();
+    void LoadAutoPlayList();
+    void RegisterDrops(bool on);
+    bool HandleDrag(QEvent* event);
+
+    void ShowSelection();
+    void ListBSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void ListBCurrentChanged(const QModelIndex& current);
+    int FirstVisibleRow() const;
+    void ScrollToRow(int row);
+
+    QString ChoosePlayListFile();
+    QWidget* DialogParent();
+
+    Dialogs& dialogs_;
+    const QString autoPlayListPath_;
+    TrackList tracks_;
+    TrackListModel* model_ = nullptr;
+    bool showingSelection_ = false;  // the view and the track list are being brought together
+    int rememberedFirstRow_ = 0;
+};
+
+// The raw path bytes of the local files among dropped data, in their order.
+QList<QByteArray> DroppedLocalPaths(const QMimeData& data);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Which files can become tracks, and how they are collected from folders. Paths are the bytes
+// the file system gives.
+
+// The file dialogs' filters, as "description|patterns" pairs joined by "|".
+extern const QString kMediaFileFilter;
+extern const QString kPlayListFileFilter;
+
+// A "description|patterns|…" filter in the form the file dialogs take: entries joined by ";;",
+// each "description (pattern pattern …)". "*.*" becomes "*", which matches every file here.
+QString QtFileFilter(const QString& filter);
+
+// The file-name part's text from its last "." on, the "." included; empty without a ".".
+QByteArray FileExtension(const QByteArray& path);
+
+// True for the extensions .mp3 .avi .mpg .mid .rmi .wav .wma .mpeg, with ASCII capitals
+// allowed and nothing else changed.
+bool IsSupportedFile(const QByteArray& path);
+
+// The supported paths, in their order.
+QList<QByteArray> FilterSupported(const QList<QByteArray>& paths);
+
+// Adds to `list` the full paths of the entries of `folder` that are not folders (hidden files
+// included), in the directory's own order; then, when `subfolders` is set, does the same depth
+// first for each subfolder whose name does not begin with ".". A folder that cannot be listed
+// adds nothing. A folder link that leads back into the folders being scanned is not entered
+// again.
+void ScanFolder(QList<QByteArray>& list, const QByteArray& folder, bool subfolders);
+
+// The candidates of one dropped item: a file is its own candidate; a folder gives its own
+// files, never its subfolders'; a path whose attributes cannot be read gives none.
+QList<QByteArray> DroppedCandidates(const QByteArray& path);

@@ -1,0 +1,232 @@
+#include "playlist/TrackList.h"
+
+#include <QFile>
+#include <algorithm>
+
+#include "platform/Error.h"
+
+QByteArray FileNamePart(const QByteArray& path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+namespace {
+
+QString DisplayName(const QByteArray& path) {
+    return QFile::decodeName(FileNamePart(path));
+}
+
+// Where an index stands once the entries flagged in `removed` are gone: −1 when its own entry
+// went, otherwise lowered by the number of removed entries before it.
+int IndexAfterRemoval(int index, const std::vector<bool>& removed) {
+    if (index < 0 || removed[index]) {
+        return -1;
+    }
+    return index - static_cast<int>(std::count(removed.begin(), removed.begin() + index, true));
+}
+
+}  // namespace
+
+const QByteArray& TrackList::Path(int index) const {
+    CheckIndex(index);
+    return paths_[index];
+}
+
+const QString& TrackList::Text(int index) const {
+    CheckIndex(index);
+    return texts_[index];
+}
+
+QList<QByteArray> TrackList::Paths() const {
+    return QList<QByteArray>(paths_.begin(), paths_.end());
+}
+
+void TrackList::CheckIndex(int index) const {
+    if (index < 0 || index >= Count()) {
+        throw AppError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    }
+}
+
+void TrackList::NotifySelection() {
+    if (observer_) {
+        observer_->SelectionChanged();
+    }
+}
+
+void TrackList::SetCurrentIndex(int index) {
+    if (IsIndex(index) && index != current_) {
+        current_ = index;
+        NotifySelection();
+    }
+}
+
+void TrackList::SetHighlight(int index) {
+    if (IsIndex(index) && index != highlight_) {
+        highlight_ = index;
+        NotifySelection();
+    }
+}
+
+void TrackList::SetMarkingMode(bool on) {
+    if (on == marking_) {
+        return;
+    }
+    marking_ = on;
+    std::fill(marks_.begin(), marks_.end(), false);
+    NotifySelection();
+}
+
+void TrackList::SetMark(int index, bool on) {
+    if (marking_ && index >= 0 && index < Count() && marks_[index] != on) {
+        marks_[index] = on;
+        NotifySelection();
+    }
+}
+
+void TrackList::Select(Which list, int index) {
+    if (list == ListA) {
+        if (!marking_) {
+            SetCurrentIndex(index);
+        }
+    } else if (marking_) {
+        SetMark(index, true);
+    } else {
+        SetHighlight(index);
+    }
+}
+
+bool TrackList::IsSelected(Which list, int index) const {
+    if (!marking_) {
+        return index >= 0 && index == (list == ListA ? current_ : highlight_);
+    }
+    return list == ListB && index >= 0 && index < Count() && marks_[index];
+}
+
+void TrackList::ClearSelection(Which list) {
+    if (!marking_) {
+        list == ListA ? SetCurrentIndex(-1) : SetHighlight(-1);
+    } else if (list == ListB && std::find(marks_.begin(), marks_.end(), true) != marks_.end()) {
+        std::fill(marks_.begin(), marks_.end(), false);
+        NotifySelection();
+    }
+}
+
+void TrackList::SelectAll(Which list) {
+    if (marking_ && list == ListB && !marks_.empty()) {
+        std::fill(marks_.begin(), marks_.end(), true);
+        NotifySelection();
+    }
+}
+
+void TrackList::AppendTrack(const QByteArray& path) {
+    AppendTracks({path});
+}
+
+void TrackList::AppendTracks(const QList<QByteArray>& paths) {
+    if (paths.isEmpty()) {
+        return;
+    }
+    const int first = Count();
+    if (observer_) {
+        observer_->BeginAppend(first, first + static_cast<int>(paths.size()) - 1);
+    }
+    for (const QByteArray& path : paths) {
+        paths_.push_back(path);
+        texts_.push_back(DisplayName(path));
+    }
+    marks_.resize(paths_.size(), false);
+    if (observer_) {
+        observer_->EndAppend();
+    }
+}
+
+void TrackList::RemoveTrack(int index) {
+    CheckIndex(index);
+    std::vector<bool> removed(paths_.size(), false);
+    removed[index] = true;
+    if (observer_) {
+        observer_->BeginRemove(index);
+    }
+    paths_.erase(paths_.begin() + index);
+    texts_.erase(texts_.begin() + index);
+    marks_.erase(marks_.begin() + index);
+    current_ = IndexAfterRemoval(current_, removed);
+    highlight_ = IndexAfterRemoval(highlight_, removed);
+    if (observer_) {
+        observer_->EndRemove();
+    }
+    NotifySelection();
+}
+
+void TrackList::RemoveMarked() {
+    if (std::find(marks_.begin(), marks_.end(), true) == marks_.end()) {
+        return;
+    }
+    if (observer_) {
+        observer_->BeginReset();
+    }
+    const std::vector<bool> removed = marks_;
+    size_t kept = 0;
+    for (size_t i = 0; i < removed.size(); ++i) {
+        if (!removed[i]) {
+            paths_[kept] = std::move(paths_[i]);
+            texts_[kept] = std::move(texts_[i]);
+            ++kept;
+        }
+    }
+    paths_.resize(kept);
+    texts_.resize(kept);
+    marks_.assign(kept, false);
+    current_ = IndexAfterRemoval(current_, removed);
+    highlight_ = IndexAfterRemoval(highlight_, removed);
+    if (observer_) {
+        observer_->EndReset();
+    }
+    NotifySelection();
+}
+
+void TrackList::ClearTracks() {
+    if (observer_) {
+        observer_->BeginReset();
+    }
+    paths_.clear();
+    texts_.clear();
+    marks_.clear();
+    current_ = -1;
+    highlight_ = -1;
+    if (observer_) {
+        observer_->EndReset();
+    }
+    NotifySelection();
+}
+
+void TrackList::RenumberList() {
+    std::vector<QString> texts;
+    texts.reserve(paths_.size());
+    for (size_t i = 0; i < paths_.size(); ++i) {
+        texts.push_back(QString::number(i + 1) + QStringLiteral(". ") + DisplayName(paths_[i]));
+    }
+    if (observer_) {
+        observer_->BeginReset();
+    }
+    texts_.swap(texts);
+    highlight_ = -1;
+    std::fill(marks_.begin(), marks_.end(), false);
+    if (observer_) {
+        observer_->EndReset();
+    }
+    NotifySelection();
+}
+
+void TrackList::SyncSelection() {
+    SetCurrentIndex(highlight_);
+    SetHighlight(current_);
+}
+
+void TrackList::DeleteSelectedPair() {
+    if (marking_) {
+        RemoveMarked();
+    } else if (highlight_ >= 0) {
+        // One index for both lists keeps them parallel even when the caller did not sync.
+        RemoveTrack(highlight_);
+    }
+}

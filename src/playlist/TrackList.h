@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <vector>
+
+// The file-name part of a path: everything after its last "/"; a path without one is its own
+// file-name part, and a path ending in "/" has an empty one.
+QByteArray FileNamePart(const QByteArray& path);
+
+// Told by the track list about every change, so that a view can follow. Entries are inserted
+// only at the end; texts change only through a reset.
+class TrackListObserver {
+  public:
+    virtual ~TrackListObserver() = default;
+    virtual void BeginAppend(int first, int last) = 0;
+    virtual void EndAppend() = 0;
+    virtual void BeginRemove(int index) = 0;
+    virtual void EndRemove() = 0;
+    virtual void BeginReset() = 0;
+    virtual void EndReset() = 0;
+    // The current index, the highlight, the marks or the marking mode may have changed.
+    virtual void SelectionChanged() = 0;
+};
+
+// The track list: the paths (ListA, never shown) and the display texts (ListB) kept
+// index-parallel, the current index, the highlight, the marking mode and the marks.
+//
+// Paths are the bytes the file system gives and are never converted. In single mode the current
+// index is ListA's selected entry and the highlight ListB's; in marking mode they are the lists'
+// focus positions and the marks are ListB's selected entries. Index −1 means none.
+//
+// Reading an entry outside the list throws the list-index AppError; setting an index outside
+// −1 … Count()−1 has no effect.
+class TrackList {
+  public:
+    enum Which { ListA, ListB };
+
+    // At most one observer; nullptr detaches it.
+    void SetObserver(TrackListObserver* observer) { observer_ = observer; }
+
+    int Count() const { return static_cast<int>(paths_.size()); }
+    const QByteArray& Path(int index) const;
+    const QString& Text(int index) const;
+    QList<QByteArray> Paths() const;
+
+    int CurrentIndex() const { return current_; }
+    void SetCurrentIndex(int index);
+    int Highlight() const { return highlight_; }
+    void SetHighlight(int index);
+
+    bool MarkingMode() const { return marking_; }
+    // Both lists switch together; every mark goes. Nothing happens when already in that mode.
+    void SetMarkingMode(bool on);
+    // Marks or unmarks one entry of ListB as the user does it in marking mode.
+    void SetMark(int index, bool on);
+
+    // The selection requests of both lists, with their single and marking mode rules.
+    void Select(Which list, int index);
+    bool IsSelected(Which list, int index) const;
+    void ClearSelection(Which list);
+    void SelectAll(Which list);
+
+    // Adds the path and its file-name part (not numbered) at the end. Indexes stay.
+    void AppendTrack(const QByteArray& path);
+    void AppendTracks(const QList<QByteArray>& paths);
+    // Throws the list-index AppError for an index outside the list.
+    void RemoveTrack(int index);
+    void ClearTracks();
+
+    // Every text becomes "<position from 1>. <file-name part>", in one reset that leaves no
+    // highlight and no marks. The current index stays.
+    void RenumberList();
+    // The current index takes the highlight's value, then the highlight the current index's.
+    void SyncSelection();
+    // Single mode: removes the highlighted entry from both lists. Marking mode: removes every
+    // marked entry from both lists.
+    void DeleteSelectedPair();
+
+  private:
+    void RemoveMarked();
+    void CheckIndex(int index) const;
+    bool IsIndex(int index) const { return index >= -1 && index < Count(); }
+    void NotifySelection();
+
+    std::vector<QByteArray> paths_;
+    std::vector<QString> texts_;
+    std::vector<bool> marks_;  // one per entry; all false in single mode
+    int current_ = -1;
+    int highlight_ = -1;
+    bool marking_ = false;
+    TrackListObserver* observer_ = nullptr;
+};

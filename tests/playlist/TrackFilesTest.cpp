@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "PlayListTestSupport.h"
+#include "playlist/TrackFiles.h"
+
+namespace {
+
+// x.mp3, README, track.MP3, song.mp3.bak, .secret.mp3, sub/y.wav, sub/deeper/w.mid,
+// .hidden/z.mp3, and a link sub/back that leads to the top folder again.
+class FolderTree : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        root_ = QFile::encodeName(dir_.path());
+        MakeMediaTree(dir_.path());
+    }
+
+    QList<QByteArray> FilesOf(const QByteArray& folder) const {
+        return ListedFiles(folder.isEmpty() ? root_ : root_ + "/" + folder);
+    }
+
+    QTemporaryDir dir_;
+    QByteArray root_;
+};
+
+}  // namespace
+
+TEST(TrackFiles, SupportedExtensions) {
+    struct Case {
+        const char* path;
+        bool supported;
+    };
+    const Case cases[] = {
+        {"/m/a.mp3", true},         {"/m/TRACK.MP3", true},
+        {"/m/a.Wav", true},         {"/m/a.mPeG", true},
+        {"/m/a.avi", true},         {"/m/a.mpg", true},
+        {"/m/a.mid", true},         {"/m/a.rmi", true},
+        {"/m/a.wma", true},         {"/m/.mp3", true},
+        {"/m/a.mp3 ", false},       {"/m/a.mp4", false},
+        {"/m/song.mp3.txt", false}, {"/m/song.mp3.bak", false},
+        {"/m/README", false},       {"/m/alb.mp3/README", false},
+        {"/m/a.mp3/", false},       {"", false},
+        {"/m/a.\xc3\x8cP3", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsSupportedFile(c.path), c.supported) << c.path;
+    }
+    EXPECT_EQ(FilterSupported({"/a/1.txt", "/a/2.WMA", "/a/3", "/a/4.mp3", "/a/2.WMA"}),
+              QList<QByteArray>({"/a/2.WMA", "/a/4.mp3", "/a/2.WMA"}));
+}
+
+TEST(TrackFiles, FiltersInTheDialogsForm) {
+    EXPECT_EQ(QtFileFilter(kMediaFileFilter),
+              QStringLiteral("Podporované soubory (*.mp3 *.wav *.mid *.rmi *.avi *.mpg *.mpeg "
+                             "*.wma);;Audio module files (*.mp3 *.wav *.wma);;Midi module files "
+                             "(*.mid *.rmi);;Video files (*.avi *.mpg *.mpeg);;Všechny soubory "
+                             "(*)"));
+    EXPECT_EQ(QtFileFilter(kPlayListFileFilter), QStringLiteral("Soubory seznamů skladeb (*.plf)"));
+}
+
+TEST_F(FolderTree, ScanFolderListsFilesBeforeSubfoldersInListedOrder) {
+    QList<QByteArray> flat;
+    ScanFolder(flat, root_, false);
+    EXPECT_EQ(flat, FilesOf(""));
+    EXPECT_EQ(flat.size(), 5);  // hidden files are kept
+    EXPECT_TRUE(flat.contains(root_ + "/.secret.mp3"));
+
+    QList<QByteArray> deep;
+    ScanFolder(deep, root_ + "/", true);
+    // The link back to the top is not entered again, and ".hidden" never.
+    EXPECT_EQ(deep, FilesOf("") + FilesOf("sub") + FilesOf("sub/deeper"));
+
+    const QList<QByteArray> supported = FilterSupported(deep);
+    QList<QByteArray> names;
+    for (const QByteArray& path : supported) {
+        names << path.mid(root_.size() + 1);
+    }
+    EXPECT_EQ(names.mid(3), QList<QByteArray>({"sub/y.wav", "sub/deeper/w.mid"}));
+    std::sort(names.begin(), names.begin() + 3);
+    EXPECT_EQ(names.mid(0, 3), QList<QByteArray>({".secret.mp3", "track.MP3", "x.mp3"}));
+}
+
+TEST_F(FolderTree, ScanFolderOfMissingFolderAddsNothing) {
+    QList<QByteArray> list = {"/kept.mp3"};
+    ScanFolder(list, root_ + "/none", true);
+    EXPECT_EQ(list, QList<QByteArray>({"/kept.mp3"}));
+}
+
+TEST_F(FolderTree, DroppedCandidates) {
+    EXPECT_EQ(DroppedCandidates(root_ + "/README"), QList<QByteArray>({root_ + "/README"}));
+    EXPECT_EQ(DroppedCandidates(root_ + "/sub"), FilesOf("sub"));
+    EXPECT_EQ(DroppedCandidates(root_ + "/none.mp3"), QList<QByteArray>());
+}
