@@ -1,11 +1,63 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
-// The About window.
+class Desktop;
+class Dialogs;
+class QLabel;
+class SystemInfo;
+class TmyLabel3d;
+
+// What the About window needs of the system.
+struct AutorServices {
+    Dialogs& dialogs;
+    Desktop& desktop;
+    const SystemInfo& system;
+};
+
+// The About window: the program's name, version and date, the authors' addresses as links, and
+// "Pošli informace", which hands a feedback mail with a report on the computer to the user's
+// mail program. Made once at start; FormCreate fills in the version and the date then.
 class TAutor : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TAutor(QWidget* parent);
+    // On the real desktop and system.
+    TAutor(QWidget* parent, Dialogs& dialogs);
+    TAutor(QWidget* parent, const AutorServices& services);
+    ~TAutor() override;
+
+    // Controls, by their design names.
+    QLabel* Image1;
+    TmyLabel3d* myLabel3d1;
+    TmyLabel3d* myLabel3d2;
+    QLabel* Label1;
+    QLabel* Label8;
+    QLabel* Label2;
+    QLabel* Label5;
+    TmyLabel3d* myLabel3d3;
+    QLabel* Label3;
+    TmyLabel3d* myLabel3d4;
+    TmyLabel3d* myLabel3d6;
+    TmyLabel3d* myLabel3d7;
+
+    void myLabel3d3Click(TmyLabel3d* sender);
+    void myLabel3d4Click(TmyLabel3d* sender);
+    void myLabel3d6Click();
+    void myLabel3d7Click();
+
+  private:
+    TAutor(QWidget* parent, Dialogs& dialogs, std::unique_ptr<Desktop> desktop,
+           std::unique_ptr<SystemInfo> system);
+    void CreateControls();
+    void CreateLinks();
+    void LoadPicture();
+    void FormCreate();
+
+    std::unique_ptr<Desktop> ownDesktop_;
+    std::unique_ptr<SystemInfo> ownSystem_;
+    Dialogs& dialogs_;
+    Desktop& desktop_;
+    const SystemInfo& system_;
 };
