@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Power.h"
+#include "platform/Volume.h"
 #include "playlist/TForm2.h"
 #include "scheduler/TNastav.h"
 
@@ -44,7 +45,10 @@ int main(int argc, char** argv) {
     QTemporaryDir settings;
     // The user's own automatic play list stays out of it.
     qputenv("XDG_STATE_HOME", QFile::encodeName(settings.path()));
-    const MainServices services{clock, dialogs, power, settings.filePath(QStringLiteral("s.ini"))};
+    PulseVolume volume;
+    const MainServices services{clock,  dialogs,
+                                power,  settings.filePath(QStringLiteral("s.ini")),
+                                volume, MediaOutput::Null};
     Windows windows(services);
     bool ok = Save(*windows.main, folder, QStringLiteral("main"));
     ok = Save(*windows.playlist, folder, QStringLiteral("playlist")) && ok;

@@ -14,6 +14,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Power.h"
+#include "platform/Volume.h"
 #include "playlist/PlayListFile.h"
 #include "playlist/TForm2.h"
 #include "scheduler/TNastav.h"
@@ -120,7 +121,8 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&)>& afterS
     SomnivoApplication app(argc, argv, dialogs);
     SystemClock clock;
     LogindPower power;
-    const MainServices services{clock, dialogs, power, Paths::SettingsFile()};
+    PulseVolume volume;
+    const MainServices services{clock, dialogs, power, Paths::SettingsFile(), volume};
 
     Windows windows(services);
     RouteSessionEndTo(*windows.main);

@@ -72,6 +72,8 @@ TMain1::TMain1(const MainServices& services)
       clock_(services.clock),
       dialogs_(services.dialogs),
       power_(services.power),
+      volume_(services.volume),
+      mp_(std::make_unique<MediaPlayer>(services.mediaOutput)),
       settingsFile_(services.settingsFile),
       longTime_(LongTimeFormat::FromLocale(QLocale::system())) {
     setWindowTitle(QStringLiteral("Somnivo"));
@@ -79,6 +81,7 @@ TMain1::TMain1(const MainServices& services)
     setFixedSize(359, 426);
     CreateControls();
     ConnectEvents();
+    ConnectPlayer();
     FormCreate();
 }
 
@@ -90,6 +93,10 @@ void TMain1::SetWindows(TAutor* autor, TForm2* playlist, TNastav* nastav) {
     nastav_ = nastav;
     if (nastav_ != nullptr) {
         nastav_->OnTimeChosen = [this](double value) { NastavChosen(value); };
+    }
+    if (playlist_ != nullptr) {
+        playlist_->SetPlayer(mp_.get());
+        connect(playlist_, &TForm2::PlayCurrentTrackRequested, this, &TMain1::PlayCurrentTrack);
     }
 }
 
@@ -230,6 +237,7 @@ void TMain1::ConnectEvents() {
 void TMain1::FormCreate() {
     exeDirectory_ = Paths::ExeDirectory();
     ReadSettings();
+    ShowVolume();
     PlaylistFinished = false;
     SRClock3->SetValue(clock_.Today() + TimeValue::kMinute);
     TrayIcon->ShowIcon();

@@ -3,12 +3,16 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
+#include "platform/MediaPlayer.h"
 #include "scheduler/MissedTarget.h"
 #include "scheduler/TimeValue.h"
 
 class Clock;
 class Dialogs;
+class MediaPlayer;
+class Volume;
 class Power;
 class QFrame;
 class QGroupBox;
@@ -30,6 +34,9 @@ struct MainServices {
     Dialogs& dialogs;
     Power& power;
     QString settingsFile;
+    Volume& volume;
+    // Where the player sends sound and pictures: the system's outputs, or nowhere in tests.
+    MediaOutput mediaOutput = MediaOutput::System;
 };
 
 // The main window: the switch-off scheduler, the player's controls and the toolbar.
@@ -87,6 +94,12 @@ class TMain1 : public QWidget {
     // Set when the player wraps from the last track to the first; never cleared after start.
     bool PlaylistFinished = false;
     const QString& ExeDirectory() const { return exeDirectory_; }
+    // The player's media engine.
+    MediaPlayer& MP() { return *mp_; }
+    // The title that scrolls in Panel11 while a track plays.
+    QString TitleText;
+    // "counting" or empty: Panel12 shows the elapsed time; "elapsed": the remaining time.
+    QString TimeDisplayMode;
 
     // Frame.
     void SaveSettings();
@@ -105,6 +118,29 @@ class TMain1 : public QWidget {
     void PerformAction();
     void RadioGroup1Click();
 
+    // Player.
+    void PlayCurrentTrack();
+    void AdvanceToNextTrack();
+    void StepToPreviousTrack();
+    void Timer11Timer();
+    void PlayClick();
+    void PauseClick();
+    void StopClick();
+    void NextClick();
+    void PrevClick();
+    void OpenClick();
+    void BarMouseDown(Qt::MouseButton button, int x);
+
+    // Player displays and volume.
+    void ScrollTitle();
+    void UpdateTimeDisplay();
+    void Panel12Click();
+    void Panel12MouseMove();
+    void Panel11MouseMove();
+    void Panel13MouseMove();
+    void Panel13Click();
+    void ScrollBar1Change();
+
     // Time entry.
     void SRClock2MouseMove(int x);
     void SRClock3MouseMove(int x);
@@ -112,6 +148,7 @@ class TMain1 : public QWidget {
     void SRClock3MouseDown(Qt::MouseButton button);
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -128,10 +165,19 @@ class TMain1 : public QWidget {
     void PerformChosenAction();
     void StepClock(TSRClock* clock, int group, Qt::MouseButton button);
     void NastavChosen(double value);
+    void ConnectPlayer();
+    void ShowVolume();
+    bool PlayTrack(QList<QByteArray>& tried);
+    bool RecoverFrom(QList<QByteArray>& tried);
+    void ComeToRest();
+    void ResumeAtBar();
+    void TrackEnded();
 
     const Clock& clock_;
     Dialogs& dialogs_;
     Power& power_;
+    Volume& volume_;
+    std::unique_ptr<MediaPlayer> mp_;
     QString settingsFile_;
     QString exeDirectory_;
     LongTimeFormat longTime_;

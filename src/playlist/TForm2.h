@@ -8,6 +8,7 @@
 #include "playlist/TrackList.h"
 
 class Dialogs;
+class MediaPlayer;
 class IniFile;
 class QAction;
 class QGroupBox;
@@ -109,6 +110,18 @@ class TForm2 : public QWidget {
     QAction* Viewfileinfo1 = nullptr;
     QAction* Refresh1 = nullptr;
 
+    // The file check. SetPlayer() gives it the player's engine and connects its commands.
+    void SetPlayer(MediaPlayer* player);
+    // Tries every entry with a second engine, from the last up, and removes those that cannot
+    // be opened; the player's own file is opened again in the player and plays on where it was.
+    // Lets pending events run once per entry. Ends at "Stop", or when the list has changed under
+    // it so that its index is no longer valid. Neither renumbers nor counts.
+    void RemoveBadFiles();
+    void ClearBadFiles1Click();
+    void Button1Click();
+    bool StopCheckRequested = false;
+    bool CheckRunning() const { return checkRunning_; }
+
   Q_SIGNALS:
     // A double click in ListB asks the player to play the current entry.
     void PlayCurrentTrackRequested();
@@ -145,6 +158,10 @@ class TForm2 : public QWidget {
     QString ChoosePlayListFile();
     QWidget* DialogParent();
 
+    void CheckEntry(MediaPlayer& second, int index);
+
+    MediaPlayer* player_ = nullptr;
+    bool checkRunning_ = false;
     Dialogs& dialogs_;
     const QString autoPlayListPath_;
     TrackList tracks_;

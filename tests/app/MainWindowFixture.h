@@ -17,8 +17,8 @@ class MainWindowFixture : public ::testing::Test {
 
     TMain1& Main() {
         if (!windows) {
-            windows =
-                std::make_unique<Windows>(MainServices{clock, dialogs, power, SettingsPath()});
+            windows = std::make_unique<Windows>(
+                MainServices{clock, dialogs, power, SettingsPath(), volume, MediaOutput::Null});
         }
         return *windows->main;
     }
@@ -28,5 +28,6 @@ class MainWindowFixture : public ::testing::Test {
     FakeClock clock;
     RecordingDialogs dialogs;
     RecordingPower power;
+    FakeVolume volume;
     std::unique_ptr<Windows> windows;
 };

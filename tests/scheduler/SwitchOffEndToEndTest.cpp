@@ -27,7 +27,8 @@ TEST(SwitchOffEndToEnd, CountdownPowersOffOnceThroughLogind) {
     RecordingDialogs dialogs;
     LogindPower power(logind.Connection());
     const QString settings = folder.filePath(QStringLiteral("somnivo.ini"));
-    Windows windows(MainServices{clock, dialogs, power, settings});
+    FakeVolume volume;
+    Windows windows(MainServices{clock, dialogs, power, settings, volume, MediaOutput::Null});
     TMain1& main = *windows.main;
     main.show();
     main.RadioGroup1->Item(1)->click();

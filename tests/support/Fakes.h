@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Power.h"
+#include "platform/Volume.h"
 
 // A clock the test sets by hand.
 class FakeClock : public Clock {
@@ -68,4 +69,16 @@ class RecordingPower : public Power {
         calls << QString::fromLatin1(name);
         return true;
     }
+};
+
+// A volume the test sets, recording what is written.
+class FakeVolume : public Volume {
+  public:
+    quint32 WaveVolume() override { return wave; }
+    void SetWaveVolume(quint32 packed) override { waveWrites << packed; }
+    void SetMidiVolume(quint32 packed) override { midiWrites << packed; }
+
+    quint32 wave = 0;
+    QList<quint32> waveWrites;
+    QList<quint32> midiWrites;
 };

@@ -1,0 +1,223 @@
+// The player of the main window: which track plays, the buttons, and following the track.
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QToolButton>
+#include <algorithm>
+
+#include "app/TMain1.h"
+#include "app/WindowPlace.h"
+#include "platform/Error.h"
+#include "player/PlayerRules.h"
+#include "playlist/TForm2.h"
+
+namespace {
+
+const QString kPlayerCaption = QStringLiteral("Přehrávač MP3 WAV WMA MID AVI MPEG");
+const QString kPaused = QStringLiteral("Pauza");
+const QString kStopped = QStringLiteral("Stop");
+constexpr int kBarLeft = 4;
+
+QString FileNameOf(const QByteArray& path) {
+    return QFile::decodeName(FileNamePart(path));
+}
+
+}  // namespace
+
+void TMain1::ConnectPlayer() {
+    connect(Play, &QToolButton::clicked, this, &TMain1::PlayClick);
+    connect(Pause, &QToolButton::clicked, this, &TMain1::PauseClick);
+    connect(Stop, &QToolButton::clicked, this, &TMain1::StopClick);
+    connect(Next, &QToolButton::clicked, this, &TMain1::NextClick);
+    connect(Prev, &QToolButton::clicked, this, &TMain1::PrevClick);
+    connect(Open, &QToolButton::clicked, this, &TMain1::OpenClick);
+    connect(&Timer11, &QTimer::timeout, this, &TMain1::Timer11Timer);
+    connect(&Timer2, &QTimer::timeout, this, &TMain1::ScrollTitle);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TMain1::ScrollBar1Change);
+    for (QWidget* control : {static_cast<QWidget*>(Bar), static_cast<QWidget*>(Panel11),
+                             static_cast<QWidget*>(Panel12), static_cast<QWidget*>(Panel13)}) {
+        control->setMouseTracking(true);
+        control->installEventFilter(this);
+    }
+}
+
+void TMain1::PlayCurrentTrack() {
+    if (playlist_ == nullptr) {
+        return;
+    }
+    QList<QByteArray> tried;
+    PlayTrack(tried);
+}
+
+// One attempt of a recovery chain; `tried` holds the paths the chain has attempted, so that an
+// entry that fails when played but opens in the check cannot keep the chain going.
+bool TMain1::PlayTrack(QList<QByteArray>& tried) {
+    TrackList& tracks = playlist_->Tracks();
+    if (tracks.Count() == 0) {
+        return false;
+    }
+    try {
+        const int current = tracks.CurrentIndex();
+        const QByteArray path = tracks.Path(current);
+        if (tried.contains(path)) {
+            return false;
+        }
+        tried << path;
+        MP().SetNativeFileName(path);
+        tracks.Select(TrackList::ListA, current);
+        MP().Open();
+        MP().Play();
+        Timer11.start();
+        TitleText = PlayerRules::TitleText(FileNameOf(path), false);
+        Timer2.start();
+        return true;
+    } catch (const AppError&) {
+        return RecoverFrom(tried);
+    }
+}
+
+bool TMain1::RecoverFrom(QList<QByteArray>& tried) {
+    Timer11.stop();
+    Timer2.stop();
+    playlist_->RemoveBadFiles();
+    AdvanceToNextTrack();
+    if (!PlayTrack(tried)) {
+        ComeToRest();
+        return false;
+    }
+    Timer11.start();
+    Panel11->setText(MP().FileName());
+    TitleText = PlayerRules::TitleText(FileNameOf(MP().NativeFileName()), true);
+    Timer2.start();
+    return true;
+}
+
+// Nothing could be played: idle, with nothing open and both timers off.
+void TMain1::ComeToRest() {
+    Timer11.stop();
+    Timer2.stop();
+    MP().Close();
+    Panel11->setText(kPlayerCaption);
+}
+
+void TMain1::AdvanceToNextTrack() {
+    if (playlist_ != nullptr && PlayerRules::AdvanceToNextTrack(playlist_->Tracks())) {
+        PlaylistFinished = true;
+    }
+}
+
+void TMain1::StepToPreviousTrack() {
+    if (playlist_ != nullptr) {
+        PlayerRules::StepToPreviousTrack(playlist_->Tracks());
+    }
+}
+
+void TMain1::Timer11Timer() {
+    try {
+        UpdateTimeDisplay();
+        Bar->setMaximum(static_cast<int>(MP().Length()));
+        Bar->setValue(static_cast<int>(std::clamp<qint64>(MP().Position(), 0, Bar->maximum())));
+        Panel16->setText(PlayerRules::PercentText(Bar->value(), Bar->maximum()));
+    } catch (const AppError&) {
+        TrackList& tracks = playlist_->Tracks();
+        tracks.SyncSelection();
+        tracks.DeleteSelectedPair();
+        PlayCurrentTrack();
+    }
+    // After a recovery that came to rest nothing is open and there is no end to look for.
+    if (Timer11.isActive() && MP().IsOpen() && Bar->value() == MP().Length()) {
+        TrackEnded();
+    }
+}
+
+void TMain1::TrackEnded() {
+    Timer11.stop();
+    Timer2.stop();
+    Bar->setValue(0);
+    Panel11->setText(kPlayerCaption);
+    MP().Close();
+    AdvanceToNextTrack();
+    PlayCurrentTrack();
+}
+
+void TMain1::PlayClick() {
+    if (Panel11->text() == kPaused) {
+        ResumeAtBar();
+    } else {
+        TrackList& tracks = playlist_->Tracks();
+        if (tracks.Highlight() < 0) {
+            tracks.SetHighlight(0);
+            tracks.SetCurrentIndex(tracks.Highlight());
+        }
+        PlayCurrentTrack();
+    }
+    if (playlist_->Tracks().Count() == 0 && !Timer11.isActive()) {
+        playlist_->OpenFilesIntoList();
+    }
+}
+
+// A resume does not ask the engine to play on: it starts again at the bar's place.
+void TMain1::ResumeAtBar() {
+    Timer2.start();
+    MP().SetPosition(Bar->value());
+    MP().Play();
+}
+
+void TMain1::PauseClick() {
+    if (Timer11.isActive() && Timer2.isActive()) {
+        MP().Pause();
+        Timer2.stop();
+        Panel11->setText(kPaused);
+    } else if (Panel11->text() == kPaused) {
+        ResumeAtBar();
+    }
+}
+
+void TMain1::StopClick() {
+    if (!Timer11.isActive()) {
+        return;
+    }
+    MP().Stop();
+    Timer11.stop();
+    Timer2.stop();
+    Panel11->setText(kStopped);
+    Bar->setValue(0);
+    Panel12->setText(QStringLiteral("- - : - -"));
+}
+
+void TMain1::NextClick() {
+    AdvanceToNextTrack();
+    PlayCurrentTrack();
+}
+
+void TMain1::PrevClick() {
+    StepToPreviousTrack();
+    PlayCurrentTrack();
+}
+
+void TMain1::OpenClick() {
+    playlist_->OpenFilesIntoList();
+    playlist_->Tracks().RenumberList();
+    playlist_->ShowTrackCount();
+}
+
+void TMain1::BarMouseDown(Qt::MouseButton button, int x) {
+    if (button != Qt::LeftButton) {
+        return;
+    }
+    try {
+        const qint64 length = MP().Length();
+        // The divisor follows the window's outer width, not the bar's own.
+        const int divisor = PlaceOf(*this).width - kBarLeft - 63;
+        const auto target = static_cast<qint64>(double(length) / divisor * x);
+        Bar->setValue(static_cast<int>(std::clamp<qint64>(target, 0, Bar->maximum())));
+        MP().SetPosition(target);
+        if (Panel11->text() != kPaused) {
+            MP().Play();
+        }
+        Timer11.start();
+    } catch (const AppError&) {
+        // A click with nothing open changes nothing.
+    }
+}

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/Application.h"
+#include "app/TMain1.h"
+#include "controls/TRadioGroup.h"
+#include "platform/Power.h"
+#include "playlist/TForm2.h"
+#include "support/Fakes.h"
+#include "support/LogindMock.h"
+#include "support/MediaFixtures.h"
+
+namespace {
+
+// Real timers, engine and logind client: two tracks play, the list wraps, the machine powers off.
+TEST(PlaylistModeEndToEnd, PowersOffOnceAfterTheListHasWrapped) {
+    LogindMock logind;
+    ASSERT_TRUE(logind.Started());
+    QString error;
+    const QString fixtures = MediaFixtureDir(&error);
+    ASSERT_FALSE(fixtures.isEmpty()) << error.toStdString();
+    QTemporaryDir folder;
+    SystemClock clock;
+    RecordingDialogs dialogs;
+    FakeVolume volume;
+    LogindPower power(logind.Connection());
+    Windows windows(
+        MainServices{clock, dialogs, power, folder.filePath("s.ini"), volume, MediaOutput::Null});
+    TMain1& main = *windows.main;
+    TrackList& tracks = windows.playlist->Tracks();
+    tracks.ClearTracks();
+    for (const char* name : {"tone.wav", "tune.mid"}) {
+        tracks.AppendTrack(QFile::encodeName(QDir(fixtures).filePath(name)));
+    }
+    tracks.RenumberList();
+    tracks.SetCurrentIndex(0);
+    main.show();
+    main.PlayClick();
+    main.RadioGroup1->Item(2)->click();
+    main.RadioGroup2->SetItemIndex(0);
+    main.Spustit->click();
+    ASSERT_EQ(main.Tag, 1);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !logind.Calls().isEmpty(); }, 20000));
+    QTest::qWait(1500);
+    EXPECT_EQ(logind.Calls(), QStringList{"PowerOff(false)"});
+    EXPECT_TRUE(main.PlaylistFinished);
+    EXPECT_EQ(main.Tag, 0);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+}  // namespace
