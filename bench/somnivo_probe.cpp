@@ -1,15 +1,18 @@
 // The program itself, measured: "startup" quits once the main window has been shown; "idle N"
-// activates the switch for a target far ahead, runs N seconds and prints the CPU time used.
+// activates the switch for a target far ahead, runs N seconds and prints the CPU time used;
+// "play FILE N" plays FILE from the play list for N seconds and prints the CPU time used.
+#include <sys/resource.h>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
-#include <sys/resource.h>
+#include <string>
 
 #include "app/Application.h"
 #include "app/TMain1.h"
 #include "controls/TRadioGroup.h"
 #include "controls/TSRClock.h"
+#include "playlist/TForm2.h"
 
 namespace {
 
@@ -20,26 +23,39 @@ double CpuSeconds() {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+void ReportCpuAfter(TMain1& main, int seconds, const char* name) {
+    const double start = CpuSeconds();
+    QTimer::singleShot(seconds * 1000, &main, [start, seconds, name] {
+        std::printf("%s %.3f\n", name, (CpuSeconds() - start) / seconds * 100);
+        QCoreApplication::quit();
+    });
+}
+
 void Idle(TMain1& main, int seconds) {
     main.RadioGroup1->SetItemIndex(0);
     main.FormShow();
     main.SRClock2->SetValue(main.SRClock2->Value() + 0.5);  // twelve hours ahead
     main.Spustit->click();
-    const double start = CpuSeconds();
-    QTimer::singleShot(seconds * 1000, &main, [start, seconds] {
-        std::printf("idle_cpu_percent %.3f\n", (CpuSeconds() - start) / seconds * 100);
-        QCoreApplication::quit();
-    });
+    ReportCpuAfter(main, seconds, "idle_cpu_percent");
+}
+
+void PlayFile(TMain1& main, TForm2& playlist, const char* file, int seconds) {
+    playlist.Tracks().ClearTracks();
+    playlist.Tracks().AppendTrack(QByteArray(file));
+    playlist.Tracks().SetCurrentIndex(0);
+    main.PlayClick();
+    ReportCpuAfter(main, seconds, "playing_cpu_percent");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool idle = argc >= 3 && std::strcmp(argv[1], "idle") == 0;
-    const int seconds = idle ? std::atoi(argv[2]) : 0;
-    return RunSomnivo(1, argv, [&](TMain1& main) {
-        if (idle) {
-            Idle(main, seconds);
+    const std::string mode = argc >= 2 ? argv[1] : "startup";
+    return RunSomnivo(1, argv, [&](TMain1& main, TForm2& playlist) {
+        if (mode == "idle" && argc >= 3) {
+            Idle(main, std::atoi(argv[2]));
+        } else if (mode == "play" && argc >= 4) {
+            PlayFile(main, playlist, argv[2], std::atoi(argv[3]));
         } else {
             QCoreApplication::quit();
         }

@@ -116,7 +116,7 @@ void RouteSessionEndTo(TMain1& main) {
     }
 }
 
-int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&)>& afterShow) {
+int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)>& afterShow) {
     QtDialogs dialogs;
     SomnivoApplication app(argc, argv, dialogs);
     SystemClock clock;
@@ -131,7 +131,8 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&)>& afterS
                      [&windows] { windows.main->SaveSettings(); });
     windows.main->show();
     if (afterShow) {
-        QTimer::singleShot(0, windows.main.get(), [&] { afterShow(*windows.main); });
+        QTimer::singleShot(0, windows.main.get(),
+                           [&] { afterShow(*windows.main, *windows.playlist); });
     }
     const int result = app.exec();
     windows.DestroyInOrder();

@@ -41,7 +41,7 @@ struct Windows {
 
 // The program: makes its windows on the real services, shows the main window and runs until it
 // is closed. `afterShow` runs once the main window has been shown (for measurements).
-int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&)>& afterShow = {});
+int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)>& afterShow = {});
 
 // Ends the program the normal way (settings saved, windows closed) when the session asks it to:
 // SIGTERM, SIGHUP and SIGINT are routed to closing the main window.
