@@ -72,7 +72,7 @@ QString AutoPlayListOrReport(Dialogs& dialogs) {
 Windows::Windows(const MainServices& services)
     : main(std::make_unique<TMain1>(services)),
       autor(new TAutor(main.get(), services.dialogs)),
-      playlist(std::make_unique<TForm2>(services.dialogs, IniFile(services.settingsFile),
+      playlist(std::make_unique<TForm2>(services.dialogs, desktop, IniFile(services.settingsFile),
                                         AutoPlayListOrReport(services.dialogs))),
       nastav(new TNastav(main.get())) {
     main->SetWindows(autor, playlist.get(), nastav);

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/Desktop.h"
+
 class Dialogs;
 class TAutor;
 class TMain1;
@@ -30,6 +32,8 @@ struct Windows {
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 
+    // The play list window opens folders here; it outlives the windows.
+    QtDesktop desktop;
     std::unique_ptr<TMain1> main;
     TAutor* autor;
     std::unique_ptr<TForm2> playlist;

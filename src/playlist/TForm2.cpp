@@ -35,9 +35,11 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& geome
 
 }  // namespace
 
-TForm2::TForm2(Dialogs& dialogs, const IniFile& settings, QString autoPlayListPath, QWidget* parent)
+TForm2::TForm2(Dialogs& dialogs, Desktop& desktop, const IniFile& settings,
+               QString autoPlayListPath, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       dialogs_(dialogs),
+      desktop_(desktop),
       autoPlayListPath_(std::move(autoPlayListPath)) {
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Play List"));
@@ -47,6 +49,7 @@ TForm2::TForm2(Dialogs& dialogs, const IniFile& settings, QString autoPlayListPa
     CreateControls();
     CreateMenus();
     ConnectListB();
+    ConnectListBInput();
     FormCreate(settings);
 }
 
@@ -59,7 +62,7 @@ TForm2::~TForm2() {
 
 void TForm2::CreateControls() {
     model_ = new TrackListModel(tracks_, this);
-    ListB = new QListView(this);
+    ListB = new TrackListView(this);
     ListB->setModel(model_);
     ListB->setUniformItemSizes(true);
     ListB->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -158,23 +161,27 @@ void TForm2::CreateMenus() {
     CreateEditMenus();
 }
 
-// The editing commands and the file check connect to these items.
+// The file check connects to its item.
 void TForm2::CreateEditMenus() {
     PopupMenu2 = CreateButtonMenu(Rem);
-    Clearplaylist1 = AddItem(PopupMenu2, QStringLiteral("Vyprázdnit seznam skladeb"));
+    Clearplaylist1 = AddItem(PopupMenu2, QStringLiteral("Vyprázdnit seznam skladeb"),
+                             &TForm2::Clearplaylist1Click);
     PopupMenu2->addSeparator();
     ClearBadFiles1 = AddItem(PopupMenu2, QStringLiteral("Odebrat vadné soubory"));
-    Crop1 = AddItem(PopupMenu2, QStringLiteral("Odebrat neoznačené"));
-    Clearselected1 = AddItem(PopupMenu2, QStringLiteral("Odebrat označené"));
+    Crop1 = AddItem(PopupMenu2, QStringLiteral("Odebrat neoznačené"), &TForm2::Crop1Click);
+    Clearselected1 =
+        AddItem(PopupMenu2, QStringLiteral("Odebrat označené"), &TForm2::Clearselected1Click);
 
     PopupMenu3 = CreateButtonMenu(SpeedButton1);
-    DeselectAll2 = AddItem(PopupMenu3, QStringLiteral("Zrušit označení"));
-    SelectAll1 = AddItem(PopupMenu3, QStringLiteral("Označit vše"));
+    DeselectAll2 =
+        AddItem(PopupMenu3, QStringLiteral("Zrušit označení"), &TForm2::DeselectAll2Click);
+    SelectAll1 = AddItem(PopupMenu3, QStringLiteral("Označit vše"), &TForm2::SelectAll1Click);
 
     PopupMenu5 = new QMenu(this);
-    Gotofile1 = AddItem(PopupMenu5, QStringLiteral("Přejít do  adresáře"));
-    Viewfileinfo1 = AddItem(PopupMenu5, QStringLiteral("Zobrazit informace"));
-    Refresh1 = AddItem(PopupMenu5, QStringLiteral("Aktualizovat"));
+    Gotofile1 = AddItem(PopupMenu5, QStringLiteral("Přejít do  adresáře"), &TForm2::Gotofile1Click);
+    Viewfileinfo1 =
+        AddItem(PopupMenu5, QStringLiteral("Zobrazit informace"), &TForm2::Viewfileinfo1Click);
+    Refresh1 = AddItem(PopupMenu5, QStringLiteral("Aktualizovat"), &TForm2::Refresh1Click);
     Refresh1->setShortcut(Qt::Key_F5);
     Refresh1->setShortcutContext(Qt::WidgetShortcut);
     ListB->addAction(Refresh1);

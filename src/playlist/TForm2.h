@@ -6,7 +6,9 @@
 #include <QWidget>
 
 #include "playlist/TrackList.h"
+#include "playlist/TrackListView.h"
 
+class Desktop;
 class Dialogs;
 class MediaPlayer;
 class IniFile;
@@ -14,7 +16,6 @@ class QAction;
 class QGroupBox;
 class QItemSelection;
 class QLabel;
-class QListView;
 class QMenu;
 class QMimeData;
 class QModelIndex;
@@ -23,7 +24,8 @@ class QPushButton;
 class TrackListModel;
 
 // The play list window. It holds the track list, shows its texts in ListB, and carries the
-// commands that fill it: list files, file and folder dialogs, and files dropped on ListB.
+// commands that fill it (list files, file and folder dialogs, files dropped on ListB) and that
+// edit it (removing, marking, moving entries with the mouse).
 //
 // The window is a separate top-level window without title-bar buttons. show() shows it and
 // close() only hides it; closing it never ends the program. The track list lives as long as
@@ -34,8 +36,8 @@ class TForm2 : public QWidget {
   public:
     // Takes its place from the "PlayList" section of `settings` and loads the automatic play
     // list `autoPlayListPath`; a list that cannot be read is reported through `dialogs` and
-    // leaves the track list empty.
-    TForm2(Dialogs& dialogs, const IniFile& settings, QString autoPlayListPath,
+    // leaves the track list empty. Folders are opened through `desktop`.
+    TForm2(Dialogs& dialogs, Desktop& desktop, const IniFile& settings, QString autoPlayListPath,
            QWidget* parent = nullptr);
     // Saves the automatic play list.
     ~TForm2() override;
@@ -75,8 +77,34 @@ class TForm2 : public QWidget {
     void ListBClick();
     void ListBDblClick();
 
+    // Single mode: removes the highlighted entry, as DeleteSelectedPair does; marking mode:
+    // removes the marked entries.
+    void RemoveMarked();
+    // The editing menus. "Odebrat označené" and "Odebrat neoznačené" switch marking mode on
+    // before they act, so from single mode the first removes nothing and the second all.
+    void Clearplaylist1Click();
+    void Clearselected1Click();
+    void Crop1Click();
+    void SelectAll1Click();
+    void DeselectAll2Click();
+    // Opens the folder of the current entry. Throws the list-index AppError without one.
+    void Gotofile1Click();
+    // Makes the first entry current when nothing is highlighted, then asks for the information
+    // window, unless the list is empty.
+    void Viewfileinfo1Click();
+    // Shakes the window around its place and puts it back.
+    void Refresh1Click();
+
+    // ListB's keys and mouse buttons (Qt::Key and Qt::MouseButton values). A press with the
+    // Ctrl key down in ListB switches marking mode on, any other press switches it off; a left
+    // release without it moves the entry pressed on to the line released on.
+    void ListBKeyDown(int key);
+    void ListBKeyUp(int key);
+    void ListBMouseDown(Qt::MouseButton button);
+    void ListBMouseUp(Qt::MouseButton button);
+
     // Controls, under their designer names.
-    QListView* ListB = nullptr;
+    TrackListView* ListB = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -123,8 +151,10 @@ class TForm2 : public QWidget {
     bool CheckRunning() const { return checkRunning_; }
 
   Q_SIGNALS:
-    // A double click in ListB asks the player to play the current entry.
+    // A double click in ListB or Enter there asks the player to play the current entry.
     void PlayCurrentTrackRequested();
+    // "Zobrazit informace" asks for the information window on the current entry.
+    void ViewFileInfoRequested();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -137,6 +167,7 @@ class TForm2 : public QWidget {
     void CreateMenus();
     void CreateEditMenus();
     void ConnectListB();
+    void ConnectListBInput();
     QMenu* CreateButtonMenu(QPushButton* button);
     void PopupAbovePointer(QMenu* menu, int raise);
     QAction* AddItem(QMenu* menu, const QString& text, void (TForm2::*handler)() = nullptr);
@@ -163,11 +194,16 @@ class TForm2 : public QWidget {
     MediaPlayer* player_ = nullptr;
     bool checkRunning_ = false;
     Dialogs& dialogs_;
+    Desktop& desktop_;
     const QString autoPlayListPath_;
     TrackList tracks_;
     TrackListModel* model_ = nullptr;
     bool showingSelection_ = false;  // the view and the track list are being brought together
     int rememberedFirstRow_ = 0;
+    // The Ctrl key went down in ListB and has not come up there since.
+    bool CtrlDown = false;
+    // The highlight at the last mouse press in ListB.
+    int PressIndex = -1;
 };
 
 // The raw path bytes of the local files among dropped data, in their order.

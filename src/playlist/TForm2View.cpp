@@ -16,7 +16,6 @@ void TForm2::ConnectListB() {
             &TForm2::ListBSelectionChanged);
     connect(selection, &QItemSelectionModel::currentChanged, this, &TForm2::ListBCurrentChanged);
     connect(ListB, &QAbstractItemView::clicked, this, &TForm2::ListBClick);
-    connect(ListB, &QAbstractItemView::doubleClicked, this, &TForm2::ListBDblClick);
     connect(model_, &TrackListModel::SelectionStateChanged, this, &TForm2::ShowSelection);
     // Replacing all texts keeps the first visible line, as far as the new list allows.
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,

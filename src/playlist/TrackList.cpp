@@ -24,6 +24,20 @@ int IndexAfterRemoval(int index, const std::vector<bool>& removed) {
     return index - static_cast<int>(std::count(removed.begin(), removed.begin() + index, true));
 }
 
+// Where an index stands once entry `from` has moved to `to`.
+int IndexAfterMove(int index, int from, int to) {
+    if (index == from) {
+        return to;
+    }
+    if (from < index && index <= to) {
+        return index - 1;
+    }
+    if (to <= index && index < from) {
+        return index + 1;
+    }
+    return index;
+}
+
 }  // namespace
 
 const QByteArray& TrackList::Path(int index) const {
@@ -49,6 +63,18 @@ void TrackList::CheckIndex(int index) const {
 void TrackList::NotifySelection() {
     if (observer_) {
         observer_->SelectionChanged();
+    }
+}
+
+void TrackList::BeginReset() {
+    if (observer_) {
+        observer_->BeginReset();
+    }
+}
+
+void TrackList::EndReset() {
+    if (observer_) {
+        observer_->EndReset();
     }
 }
 
@@ -78,6 +104,13 @@ void TrackList::SetMarkingMode(bool on) {
 void TrackList::SetMark(int index, bool on) {
     if (marking_ && index >= 0 && index < Count() && marks_[index] != on) {
         marks_[index] = on;
+        NotifySelection();
+    }
+}
+
+void TrackList::InvertMarks() {
+    if (marking_ && !marks_.empty()) {
+        marks_.flip();
         NotifySelection();
     }
 }
@@ -161,9 +194,7 @@ void TrackList::RemoveMarked() {
     if (std::find(marks_.begin(), marks_.end(), true) == marks_.end()) {
         return;
     }
-    if (observer_) {
-        observer_->BeginReset();
-    }
+    BeginReset();
     const std::vector<bool> removed = marks_;
     size_t kept = 0;
     for (size_t i = 0; i < removed.size(); ++i) {
@@ -178,24 +209,41 @@ void TrackList::RemoveMarked() {
     marks_.assign(kept, false);
     current_ = IndexAfterRemoval(current_, removed);
     highlight_ = IndexAfterRemoval(highlight_, removed);
-    if (observer_) {
-        observer_->EndReset();
-    }
+    EndReset();
     NotifySelection();
 }
 
 void TrackList::ClearTracks() {
-    if (observer_) {
-        observer_->BeginReset();
-    }
+    BeginReset();
     paths_.clear();
     texts_.clear();
     marks_.clear();
     current_ = -1;
     highlight_ = -1;
-    if (observer_) {
-        observer_->EndReset();
+    EndReset();
+    NotifySelection();
+}
+
+void TrackList::MoveTrack(int from, int to) {
+    CheckIndex(from);
+    CheckIndex(to);
+    if (from == to) {
+        return;
     }
+    BeginReset();
+    const auto move = [from, to](auto& entries) {
+        const auto first = entries.begin() + std::min(from, to);
+        const auto last = entries.begin() + std::max(from, to) + 1;
+        // Towards the end the moved entry leaves the front of the range, towards the start it
+        // leaves the back.
+        std::rotate(first, from < to ? first + 1 : last - 1, last);
+    };
+    move(paths_);
+    move(texts_);
+    move(marks_);
+    current_ = IndexAfterMove(current_, from, to);
+    highlight_ = IndexAfterMove(highlight_, from, to);
+    EndReset();
     NotifySelection();
 }
 
@@ -205,15 +253,11 @@ void TrackList::RenumberList() {
     for (size_t i = 0; i < paths_.size(); ++i) {
         texts.push_back(QString::number(i + 1) + QStringLiteral(". ") + DisplayName(paths_[i]));
     }
-    if (observer_) {
-        observer_->BeginReset();
-    }
+    BeginReset();
     texts_.swap(texts);
     highlight_ = -1;
     std::fill(marks_.begin(), marks_.end(), false);
-    if (observer_) {
-        observer_->EndReset();
-    }
+    EndReset();
     NotifySelection();
 }
 

@@ -55,6 +55,8 @@ class TrackList {
     void SetMarkingMode(bool on);
     // Marks or unmarks one entry of ListB as the user does it in marking mode.
     void SetMark(int index, bool on);
+    // Marking mode: the marked entries become unmarked and all others marked.
+    void InvertMarks();
 
     // The selection requests of both lists, with their single and marking mode rules.
     void Select(Which list, int index);
@@ -68,6 +70,10 @@ class TrackList {
     // Throws the list-index AppError for an index outside the list.
     void RemoveTrack(int index);
     void ClearTracks();
+    // Takes entry `from` out of both lists and puts it back so that it stands at `to`; the
+    // entries between shift by one. The current index, the highlight and the marks stay with
+    // their entries. Throws the list-index AppError when either index is outside the list.
+    void MoveTrack(int from, int to);
 
     // Every text becomes "<position from 1>. <file-name part>", in one reset that leaves no
     // highlight and no marks. The current index stays.
@@ -80,6 +86,8 @@ class TrackList {
 
   private:
     void RemoveMarked();
+    void BeginReset();
+    void EndReset();
     void CheckIndex(int index) const;
     bool IsIndex(int index) const { return index >= -1 && index < Count(); }
     void NotifySelection();

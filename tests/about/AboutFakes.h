@@ -3,20 +3,8 @@
 #include <QList>
 #include <QUrl>
 
-#include "platform/Desktop.h"
 #include "platform/SystemInfo.h"
-
-// A desktop that records the addresses handed to it and answers with `result`.
-class RecordingDesktop : public Desktop {
-  public:
-    bool OpenUrl(const QUrl& url) override {
-        urls << url;
-        return result;
-    }
-
-    QList<QUrl> urls;
-    bool result = true;
-};
+#include "support/Fakes.h"
 
 // A computer with fixed facts.
 class FakeSystemInfo : public SystemInfo {

@@ -81,7 +81,10 @@ TEST_F(ListBView, ListShowsWhatTheTrackListHolds) {
     EXPECT_EQ(ListB()->selectionMode(), QAbstractItemView::ExtendedSelection);
     Tracks().SelectAll(TrackList::ListB);
     EXPECT_EQ(ShownSelection(), QStringLiteral("0,1,2,3"));
+    // Marking stays on for a press only while the Ctrl key went down in the list.
+    QTest::keyPress(ListB(), Qt::Key_Control, Qt::ControlModifier);
     Click(1, Qt::ControlModifier);
+    QTest::keyRelease(ListB(), Qt::Key_Control, Qt::NoModifier);
     EXPECT_EQ(ShownSelection(), QStringLiteral("0,2,3"));
     EXPECT_FALSE(Tracks().IsSelected(TrackList::ListB, 1));
     EXPECT_EQ(Tracks().Highlight(), 1);

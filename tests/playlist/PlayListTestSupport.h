@@ -11,9 +11,9 @@
 #include <QTest>
 #include <memory>
 
-#include "support/Fakes.h"
 #include "platform/IniFile.h"
 #include "playlist/TForm2.h"
+#include "support/Fakes.h"
 
 inline void WriteFile(const QString& fileName, const QByteArray& bytes) {
     QFile file(fileName);
@@ -73,7 +73,7 @@ class PlayListWindow : public ::testing::Test {
     QString AutoPath() const { return Path("PlayList.plf"); }
 
     std::unique_ptr<TForm2> MakeWindow(const QString& autoPath = QString()) {
-        return std::make_unique<TForm2>(dialogs_, IniFile(SettingsPath()),
+        return std::make_unique<TForm2>(dialogs_, desktop_, IniFile(SettingsPath()),
                                         autoPath.isEmpty() ? AutoPath() : autoPath);
     }
     std::unique_ptr<TForm2> ShownWindow() {
@@ -85,4 +85,5 @@ class PlayListWindow : public ::testing::Test {
 
     QTemporaryDir dir_;
     RecordingDialogs dialogs_;
+    RecordingDesktop desktop_;
 };

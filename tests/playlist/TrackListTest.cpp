@@ -237,3 +237,65 @@ TEST(TrackList, DeleteSelectedPairInMarkingModeRemovesTheMarks) {
     EXPECT_EQ(tracks.Highlight(), 1);
     EXPECT_EQ(SelectedInB(tracks), QString());
 }
+
+namespace {
+
+// The entries' numbers in list order, as "20134" for MakeList's paths.
+QByteArray Order(const TrackList& tracks) {
+    QByteArray order;
+    for (int i = 0; i < tracks.Count(); ++i) {
+        const QByteArray& path = tracks.Path(i);
+        order += path.at(path.lastIndexOf('t') + 1);
+        EXPECT_EQ(QString::fromLatin1(FileNamePart(path)), tracks.Text(i)) << "entry " << i;
+    }
+    return order;
+}
+
+}  // namespace
+
+TEST(TrackList, MoveTrackTakesIndexesAlongWithTheEntries) {
+    struct Case {
+        int from;
+        int to;
+        const char* order;
+        int current;
+        int highlight;
+    };
+    // Start: current index 1, highlight 3.
+    const Case cases[] = {
+        {2, 0, "20134", 2, 3}, {0, 3, "12304", 0, 2}, {1, 4, "02341", 4, 2},
+        {4, 1, "04123", 2, 4}, {3, 3, "01234", 1, 3},
+    };
+    for (const Case& c : cases) {
+        TrackList tracks = MakeList(5);
+        tracks.SetCurrentIndex(1);
+        tracks.SetHighlight(3);
+        tracks.MoveTrack(c.from, c.to);
+        const std::string row = std::to_string(c.from) + " to " + std::to_string(c.to);
+        EXPECT_EQ(Order(tracks), QByteArray(c.order)) << row;
+        EXPECT_EQ(tracks.CurrentIndex(), c.current) << row;
+        EXPECT_EQ(tracks.Highlight(), c.highlight) << row;
+    }
+
+    TrackList tracks = MakeList(5);
+    for (const auto& [from, to] : {std::pair{5, 0}, {0, 5}, {-1, 2}, {2, -1}}) {
+        EXPECT_THROW(tracks.MoveTrack(from, to), AppError) << from << " to " << to;
+    }
+    EXPECT_EQ(Order(tracks), "01234");
+}
+
+TEST(TrackList, MarksMoveAlongAndInvertOnlyInMarkingMode) {
+    TrackList tracks = MakeList(5);
+    tracks.SetHighlight(2);
+    tracks.InvertMarks();
+    EXPECT_EQ(SelectedInB(tracks), QStringLiteral("2"));
+
+    tracks.SetMarkingMode(true);
+    tracks.SetMark(0, true);
+    tracks.SetMark(2, true);
+    tracks.MoveTrack(0, 4);
+    EXPECT_EQ(Order(tracks), "12340");
+    EXPECT_EQ(SelectedInB(tracks), QStringLiteral("1,4"));
+    tracks.InvertMarks();
+    EXPECT_EQ(SelectedInB(tracks), QStringLiteral("0,2,3"));
+}

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Power.h"
 #include "platform/Volume.h"
@@ -51,6 +54,18 @@ class RecordingDialogs : public Dialogs {
     QStringList openFiles;
     QString saveFile;
     QString directory;
+};
+
+// A desktop that records the addresses handed to it and answers with `result`.
+class RecordingDesktop : public Desktop {
+  public:
+    bool OpenUrl(const QUrl& url) override {
+        urls << url;
+        return result;
+    }
+
+    QList<QUrl> urls;
+    bool result = true;
 };
 
 // Power actions that record their calls and accept them all.
