@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir dir;
     RecordingDialogs dialogs;
-    TForm2 window(dialogs, IniFile(dir.filePath(QStringLiteral("none.ini"))),
+    RecordingDesktop desktop;
+    TForm2 window(dialogs, desktop, IniFile(dir.filePath(QStringLiteral("none.ini"))),
                   dir.filePath(QStringLiteral("PlayList.plf")));
     MediaPlayer player(MediaOutput::Null);
     window.SetPlayer(&player);

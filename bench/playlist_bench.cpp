@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "playlist/TForm2.h"
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
     WriteList(listFile);
 
     FixedDialogs dialogs(listFile);
-    TForm2 window(dialogs, IniFile(dir.filePath(QStringLiteral("none.ini"))),
+    QtDesktop desktop;
+    TForm2 window(dialogs, desktop, IniFile(dir.filePath(QStringLiteral("none.ini"))),
                   dir.filePath(QStringLiteral("PlayList.plf")));
     window.show();
     QApplication::processEvents();
