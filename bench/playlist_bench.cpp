@@ -1,10 +1,13 @@
 // Loads a generated play list of 100,000 entries through "Otevřít seznam" into the shown play
 // list window, renumbers and paints it, and compares that with reading and splitting the same
 // file in plain C++.
+#include <sys/resource.h>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListView>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +21,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "playlist/TForm2.h"
+#include "playlist/TrackFiles.h"
 
 namespace {
 
@@ -90,6 +94,45 @@ double MedianMs(const std::function<void()>& work) {
     return times[kRuns / 2];
 }
 
+// Peak resident memory of the process so far, in megabytes.
+double PeakMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// 200 folders of 100 files each, four in five of a supported type.
+void MakeTree(const QString& root) {
+    const char* kinds[] = {".mp3", ".wav", ".txt", ".wma", ".mid"};
+    for (int d = 0; d < 200; ++d) {
+        const QString folder = QStringLiteral("%1/a%2/b%3").arg(root).arg(d % 20).arg(d);
+        QDir().mkpath(folder);
+        for (int f = 0; f < 100; ++f) {
+            QFile(QStringLiteral("%1/%2%3").arg(folder).arg(f).arg(QLatin1String(kinds[f % 5])))
+                .open(QIODevice::WriteOnly);
+        }
+    }
+}
+
+void BenchScan(const QString& root) {
+    MakeTree(root);
+    size_t found = 0;
+    const double scan = MedianMs([&] {
+        QList<QByteArray> list;
+        ScanFolder(list, QFile::encodeName(root), true);
+        found = static_cast<size_t>(list.size());
+    });
+    const double find = MedianMs([&] {
+        QProcess process;
+        process.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f")});
+        process.waitForFinished(-1);
+        process.readAllStandardOutput();
+    });
+    std::printf("scan of 20,000 files (%zu found):           %8.1f ms\n", found, scan);
+    std::printf("find over the same tree:                     %8.1f ms\n", find);
+    std::printf("ratio scan/find: %.2f (aim: at most 2)\n", scan / find);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +150,7 @@ int main(int argc, char** argv) {
                   dir.filePath(QStringLiteral("PlayList.plf")));
     window.show();
     QApplication::processEvents();
+    const double idleMb = PeakMb();
 
     const double load = MedianMs([&] {
         window.LoadList1Click();
@@ -126,6 +170,9 @@ int main(int argc, char** argv) {
     std::printf("open list in shown window, renumber, paint: %8.1f ms\n", load);
     std::printf("renumber and paint again (mid-list):         %8.1f ms\n", renumber);
     std::printf("plain C++ read and split:                    %8.1f ms\n", plain);
-    std::printf("ratio open/plain: %.1f\n", load / plain);
+    std::printf("ratio open/plain: %.1f (aim: at most 5, and under 500 ms)\n", load / plain);
+    std::printf("memory above the shown empty window: %.1f MB (aim: under 50)\n",
+                PeakMb() - idleMb);
+    BenchScan(dir.filePath(QStringLiteral("tree")));
     return 0;
 }

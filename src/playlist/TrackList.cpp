@@ -45,9 +45,11 @@ const QByteArray& TrackList::Path(int index) const {
     return paths_[index];
 }
 
-const QString& TrackList::Text(int index) const {
+QString TrackList::Text(int index) const {
     CheckIndex(index);
-    return texts_[index];
+    const QString name = DisplayName(paths_[index]);
+    return numbers_[index] > 0 ? QString::number(numbers_[index]) + QStringLiteral(". ") + name
+                               : name;
 }
 
 QList<QByteArray> TrackList::Paths() const {
@@ -164,7 +166,7 @@ void TrackList::AppendTracks(const QList<QByteArray>& paths) {
     }
     for (const QByteArray& path : paths) {
         paths_.push_back(path);
-        texts_.push_back(DisplayName(path));
+        numbers_.push_back(0);
     }
     marks_.resize(paths_.size(), false);
     if (observer_) {
@@ -180,7 +182,7 @@ void TrackList::RemoveTrack(int index) {
         observer_->BeginRemove(index);
     }
     paths_.erase(paths_.begin() + index);
-    texts_.erase(texts_.begin() + index);
+    numbers_.erase(numbers_.begin() + index);
     marks_.erase(marks_.begin() + index);
     current_ = IndexAfterRemoval(current_, removed);
     highlight_ = IndexAfterRemoval(highlight_, removed);
@@ -200,12 +202,12 @@ void TrackList::RemoveMarked() {
     for (size_t i = 0; i < removed.size(); ++i) {
         if (!removed[i]) {
             paths_[kept] = std::move(paths_[i]);
-            texts_[kept] = std::move(texts_[i]);
+            numbers_[kept] = numbers_[i];
             ++kept;
         }
     }
     paths_.resize(kept);
-    texts_.resize(kept);
+    numbers_.resize(kept);
     marks_.assign(kept, false);
     current_ = IndexAfterRemoval(current_, removed);
     highlight_ = IndexAfterRemoval(highlight_, removed);
@@ -216,7 +218,7 @@ void TrackList::RemoveMarked() {
 void TrackList::ClearTracks() {
     BeginReset();
     paths_.clear();
-    texts_.clear();
+    numbers_.clear();
     marks_.clear();
     current_ = -1;
     highlight_ = -1;
@@ -239,7 +241,7 @@ void TrackList::MoveTrack(int from, int to) {
         std::rotate(first, from < to ? first + 1 : last - 1, last);
     };
     move(paths_);
-    move(texts_);
+    move(numbers_);
     move(marks_);
     current_ = IndexAfterMove(current_, from, to);
     highlight_ = IndexAfterMove(highlight_, from, to);
@@ -248,13 +250,10 @@ void TrackList::MoveTrack(int from, int to) {
 }
 
 void TrackList::RenumberList() {
-    std::vector<QString> texts;
-    texts.reserve(paths_.size());
-    for (size_t i = 0; i < paths_.size(); ++i) {
-        texts.push_back(QString::number(i + 1) + QStringLiteral(". ") + DisplayName(paths_[i]));
-    }
     BeginReset();
-    texts_.swap(texts);
+    for (size_t i = 0; i < numbers_.size(); ++i) {
+        numbers_[i] = static_cast<int>(i) + 1;
+    }
     highlight_ = -1;
     std::fill(marks_.begin(), marks_.end(), false);
     EndReset();

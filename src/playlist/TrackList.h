@@ -42,7 +42,7 @@ class TrackList {
 
     int Count() const { return static_cast<int>(paths_.size()); }
     const QByteArray& Path(int index) const;
-    const QString& Text(int index) const;
+    QString Text(int index) const;
     QList<QByteArray> Paths() const;
 
     int CurrentIndex() const { return current_; }
@@ -93,7 +93,9 @@ class TrackList {
     void NotifySelection();
 
     std::vector<QByteArray> paths_;
-    std::vector<QString> texts_;
+    // A text is the file-name part of its path, after the number the last renumbering gave the
+    // entry (0: none yet). Made when asked for, so only the lines shown are ever decoded.
+    std::vector<int> numbers_;
     std::vector<bool> marks_;  // one per entry; all false in single mode
     int current_ = -1;
     int highlight_ = -1;
