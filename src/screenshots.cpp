@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <utility>
 
 #include "about/TAutor.h"
 #include "app/Application.h"
@@ -13,6 +14,7 @@
 #include "platform/Volume.h"
 #include "playlist/TForm2.h"
 #include "scheduler/TNastav.h"
+#include "taginfo/TForm4.h"
 
 namespace {
 
@@ -24,6 +26,26 @@ bool Save(QWidget& window, const QString& folder, const QString& name) {
     std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
     window.hide();
     return saved;
+}
+
+// A short file that ends in an ID3v1 tag, for the information window to show.
+QByteArray WriteTaggedFile(const QString& folder) {
+    QByteArray contents(512, '\0');
+    contents += "TAG";
+    const std::pair<QByteArray, int> fields[] = {
+        {"Ukolébavka", 30}, {"Somnivo", 30},           {"Noční hudba", 30},
+        {"2004", 4},        {"Pro klidný spánek", 30},
+    };
+    for (const auto& [text, width] : fields) {
+        contents += text.leftJustified(width, '\0', true);
+    }
+    contents += char(8);  // Jazz
+    const QString path = QDir(folder).filePath(QStringLiteral("ukolebavka.mp3"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    }
+    return QFile::encodeName(path);
 }
 
 }  // namespace
@@ -54,5 +76,8 @@ int main(int argc, char** argv) {
     ok = Save(*windows.playlist, folder, QStringLiteral("playlist")) && ok;
     ok = Save(*windows.autor, folder, QStringLiteral("about")) && ok;
     ok = Save(*windows.nastav, folder, QStringLiteral("time-dialog")) && ok;
+    windows.playlist->Tracks().AppendTrack(WriteTaggedFile(settings.path()));
+    windows.playlist->Tracks().SetCurrentIndex(0);
+    ok = Save(*windows.main->ShowTrackInfoWindow(), folder, QStringLiteral("track-info")) && ok;
     return ok ? 0 : 1;
 }

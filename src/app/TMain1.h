@@ -23,6 +23,7 @@ class QScrollBar;
 class QToolButton;
 class TAutor;
 class TForm2;
+class TForm4;
 class TNastav;
 class TRadioGroup;
 class TSRClock;
@@ -140,6 +141,11 @@ class TMain1 : public QWidget {
     void Panel13MouseMove();
     void Panel13Click();
     void ScrollBar1Change();
+
+    // Track information: a new information window on the current entry of the play list,
+    // shown beside the other windows and owned by the play list window. Every call makes
+    // another window; nullptr before the play list window is known.
+    TForm4* ShowTrackInfoWindow();
 
     // Time entry.
     void SRClock2MouseMove(int x);

@@ -8,6 +8,7 @@
 
 #include "platform/Error.h"
 #include "taginfo/ID3Tag.h"
+#include "taginfo/TagBytes.h"
 
 // Shown when a comparison fails.
 void PrintTo(const ID3Tag& tag, std::ostream* out) {
@@ -19,31 +20,6 @@ void PrintTo(const ID3Tag& tag, std::ostream* out) {
 }
 
 namespace {
-
-// Each field is padded with zero bytes to its width.
-struct TagBytes {
-    QByteArray marker = "TAG";
-    QByteArray title = {};
-    QByteArray artist = {};
-    QByteArray album = {};
-    QByteArray year = {};
-    QByteArray comment = {};
-    int genre = 0;
-
-    QByteArray Bytes() const {
-        QByteArray tag;
-        for (const auto& [field, width] : {std::pair{marker, 3},
-                                           {title, 30},
-                                           {artist, 30},
-                                           {album, 30},
-                                           {year, 4},
-                                           {comment, 30}}) {
-            tag += field.leftJustified(width, '\0', true);
-        }
-        tag += char(genre);
-        return tag;
-    }
-};
 
 QByteArray WithByte(QByteArray bytes, int index, char value) {
     bytes[index] = value;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "taginfo/ID3Tag.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class TMain1;
+class TrackList;
+
+// The information window: the full path of the track list's current entry and the six texts of
+// that file's ID3v1 tag, with buttons that step the current entry back and forth.
+//
+// The window keeps nothing of its own: every refresh reads the current entry afresh, and nothing
+// but its own buttons refreshes it. It is made filled and not yet shown. Closing it, by "OK" or
+// by the title bar, hides it for good: it deletes itself once hidden, so a new window is made for
+// every look. It steps the entry with the player's own operations and must not outlive the track
+// list; a window left open when the main window goes does nothing more.
+class TForm4 : public QWidget {
+    Q_OBJECT
+
+  public:
+    TForm4(TMain1& player, TrackList& tracks, QWidget* owner = nullptr);
+
+    // Shows the path of the current entry and its tag. The file loaded in the player is closed
+    // for the read and played on from the same place afterwards. A file that cannot be read
+    // shows six empty fields; so does a list without a current entry, with an empty path.
+    void ShowTrackInfo();
+
+    void SpeedButton1Click();  // "OK"
+    void SpeedButton2Click();  // "Předchozí "
+    void SpeedButton3Click();  // "Další"
+
+    QLineEdit* Edit7;
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLineEdit* Title;
+    QLabel* Label2;
+    QLineEdit* Artist;
+    QLabel* Label3;
+    QLineEdit* Album;
+    QLabel* Label4;
+    QLineEdit* Year;
+    QLabel* Label5;
+    QLineEdit* Genre;
+    QLabel* Label6;
+    QLineEdit* Comment;
+    QToolButton* SpeedButton2;
+    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton3;
+
+  private:
+    void CreateControls();
+    void CreateRows();
+    void CreateButtons();
+    void FormCreate();
+    void ShowTag(const ID3Tag& tag);
+    void LookAtPlayersFile(const QByteArray& path);
+
+    QPointer<TMain1> player_;
+    TrackList& tracks_;
+};

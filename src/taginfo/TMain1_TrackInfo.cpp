@@ -1,0 +1,13 @@
+// The main window's way to the information window.
+#include "app/TMain1.h"
+#include "playlist/TForm2.h"
+#include "taginfo/TForm4.h"
+
+TForm4* TMain1::ShowTrackInfoWindow() {
+    if (playlist_ == nullptr) {
+        return nullptr;
+    }
+    auto* window = new TForm4(*this, playlist_->Tracks(), playlist_);
+    window->show();
+    return window;
+}

@@ -1,0 +1,210 @@
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
+
+#include "player/PlayerFixture.h"
+#include "taginfo/TForm4.h"
+#include "taginfo/TagBytes.h"
+
+namespace {
+
+// The information window over the main window on the real engine.
+class InfoWindowTest : public PlayerFixture {
+  protected:
+    // A copy of a media fixture with an ID3v1 tag titled `title` at its end.
+    QByteArray Tagged(const char* fixture, const char* name, const QByteArray& title) {
+        QFile source(QFile::decodeName(Fixture(fixture)));
+        EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile copy(path);
+        EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(source.readAll() + TagBytes{.title = title, .year = "2004", .genre = 8}.Bytes());
+        return QFile::encodeName(path);
+    }
+    void LoadPaths(const QList<QByteArray>& paths) {
+        for (const QByteArray& path : paths) {
+            Tracks().AppendTrack(path);
+        }
+        Tracks().RenumberList();
+        Tracks().SetCurrentIndex(0);
+    }
+    TForm4& Open() {
+        TForm4* window = Main().ShowTrackInfoWindow();
+        EXPECT_NE(window, nullptr);
+        return *window;
+    }
+    static QStringList Fields(const TForm4& w) {
+        return {w.Title->text(), w.Artist->text(), w.Album->text(),
+                w.Year->text(),  w.Genre->text(),  w.Comment->text()};
+    }
+    static QStringList TagOf(const char* title) { return {title, "", "", "2004", "Jazz", ""}; }
+    static const QStringList kEmpty;
+};
+
+const QStringList InfoWindowTest::kEmpty = {"", "", "", "", "", ""};
+
+// The buttons move the current entry with the player's own rules and start nothing.
+TEST_F(InfoWindowTest, StepButtonsMoveTheCurrentEntryAndLeaveThePlayingTrack) {
+    const QList<QByteArray> paths = {Tagged("tone.mp3", "a.mp3", "First"),
+                                     Tagged("tone.wav", "b.wav", "Second"),
+                                     Tagged("tone.mp3", "c.mp3", "Third")};
+    LoadPaths(paths);
+    Main().PlayCurrentTrack();
+    struct Case {
+        const char* name;
+        int from;
+        bool next;
+        int to;
+        bool finished;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"next", 0, true, 1, false, "Second"},
+        {"next past the last wraps and finishes the list", 2, true, 0, true, "First"},
+        {"previous", 2, false, 1, false, "Second"},
+        {"previous before the first wraps to the last", 0, false, 2, false, "Third"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Main().PlaylistFinished = false;
+        Tracks().SetCurrentIndex(c.from);
+        TForm4& window = Open();
+        (c.next ? window.SpeedButton3 : window.SpeedButton2)->click();
+        EXPECT_EQ(Tracks().CurrentIndex(), c.to);
+        EXPECT_EQ(window.Edit7->text(), QFile::decodeName(paths[c.to]));
+        EXPECT_EQ(Fields(window), TagOf(c.title));
+        EXPECT_EQ(Main().PlaylistFinished, c.finished);
+        EXPECT_EQ(MP().NativeFileName(), paths[0]);
+        EXPECT_TRUE(MP().IsOpen());
+        EXPECT_TRUE(Main().Timer11.isActive());
+        window.close();
+    }
+}
+
+// Looking at the loaded track lets go of it for the read and plays it on from the same place,
+// whatever state it was in.
+TEST_F(InfoWindowTest, LookAtThePlayersFileGoesOnWhereItWas) {
+    const QByteArray path = Tagged("tone.mp3", "playing.mp3", "Playing");
+    LoadPaths({path});
+    struct Case {
+        const char* name;
+        void (TMain1::*put)();
+    };
+    const Case cases[] = {
+        {"playing", nullptr},
+        {"paused", &TMain1::PauseClick},
+        {"stopped", &TMain1::StopClick},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Main().PlayCurrentTrack();
+        MP().SetPosition(1000);
+        MP().Play();
+        if (c.put != nullptr) {
+            (Main().*c.put)();
+        }
+        const qint64 before = MP().Position();
+        ASSERT_GE(before, 1000);
+
+        TForm4& window = Open();
+        EXPECT_EQ(window.Edit7->text(), QFile::decodeName(path));
+        EXPECT_EQ(Fields(window), TagOf("Playing"));
+        EXPECT_TRUE(MP().IsOpen());
+        EXPECT_EQ(MP().NativeFileName(), path);
+        EXPECT_GE(MP().Position(), before);
+        EXPECT_TRUE(Main().Timer11.isActive());
+        EXPECT_TRUE(Main().Timer2.isActive());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return MP().Position() > before + 100; }, 5000));
+        window.close();
+    }
+}
+
+// A file that cannot be read shows no tag and leaves the player following its own track, so the
+// list goes on to the next track and can reach its end.
+TEST_F(InfoWindowTest, FailedReadOfAnotherEntryLeavesThePlayerFollowingItsTrack) {
+    const QByteArray playing = Tagged("tone.wav", "playing.wav", "Playing");
+    const char* unreadable[] = {"/no/such/file.mp3", "x.mp3" /* a directory */};
+    for (const char* other : unreadable) {
+        SCOPED_TRACE(other);
+        Tracks().ClearTracks();
+        const QByteArray bad = other[0] == '/' ? QByteArray(other) : Fixture(other);
+        LoadPaths({playing, bad});
+        Main().PlaylistFinished = false;
+        Main().PlayCurrentTrack();
+
+        TForm4& window = Open();
+        EXPECT_EQ(Fields(window), TagOf("Playing"));
+        window.SpeedButton3->click();
+        EXPECT_EQ(window.Edit7->text(), QFile::decodeName(bad));
+        EXPECT_EQ(Fields(window), kEmpty);
+        EXPECT_TRUE(Main().Timer11.isActive());
+        EXPECT_EQ(MP().NativeFileName(), playing);
+
+        RunToTheEnd();  // from the unreadable entry, the last: wraps to the first
+        EXPECT_TRUE(Main().PlaylistFinished);
+        EXPECT_EQ(Tracks().CurrentIndex(), 0);
+        EXPECT_TRUE(Main().Timer11.isActive());
+        window.close();
+    }
+}
+
+TEST_F(InfoWindowTest, ListWithoutCurrentEntryShowsNothingUntilAStep) {
+    const QByteArray path = Tagged("tone.mp3", "a.mp3", "First");
+    LoadPaths({path});
+    Main().PlayCurrentTrack();
+    MP().SetPosition(1000);
+    MP().Play();
+    Tracks().SetCurrentIndex(-1);
+
+    TForm4& window = Open();
+    EXPECT_EQ(window.Edit7->text(), "");
+    EXPECT_EQ(Fields(window), kEmpty);
+    EXPECT_TRUE(Main().Timer11.isActive());
+
+    window.SpeedButton3->click();  // no current entry: the first becomes current, no wrap
+    EXPECT_EQ(window.Edit7->text(), QFile::decodeName(path));
+    EXPECT_EQ(Fields(window), TagOf("First"));
+    EXPECT_FALSE(Main().PlaylistFinished);
+    EXPECT_GE(MP().Position(), 1000);  // the player's file, looked at and played on
+
+    Tracks().ClearTracks();
+    window.SpeedButton2->click();
+    EXPECT_EQ(window.Edit7->text(), "");
+    EXPECT_EQ(Fields(window), kEmpty);
+}
+
+// Every look makes its own window; closing one hides it and lets it go, the others stay.
+TEST_F(InfoWindowTest, SeveralWindowsOpenAtOnce) {
+    const QList<QByteArray> paths = {Tagged("tone.wav", "a.wav", "First"),
+                                     Tagged("tone.wav", "b.wav", "Second")};
+    LoadPaths(paths);
+    QPointer<TForm4> first = &Open();
+    Tracks().SetCurrentIndex(1);
+    QPointer<TForm4> second = &Open();
+    ASSERT_NE(first, second);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(Fields(*first), TagOf("First"));
+    EXPECT_EQ(Fields(*second), TagOf("Second"));
+
+    second->SpeedButton3->click();  // refreshes only the window whose button it is
+    EXPECT_EQ(Fields(*second), TagOf("First"));
+    EXPECT_EQ(Fields(*first), TagOf("First"));
+    second->SpeedButton3->click();
+    EXPECT_EQ(Fields(*first), TagOf("First"));
+
+    first->SpeedButton1->click();  // "OK"
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(Fields(*second), TagOf("Second"));
+
+    second->close();  // the title bar's close box
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_TRUE(Form2().findChildren<TForm4*>().isEmpty());
+}
+
+}  // namespace
