@@ -97,6 +97,7 @@ void TMain1::SetWindows(TAutor* autor, TForm2* playlist, TNastav* nastav) {
     if (playlist_ != nullptr) {
         playlist_->SetPlayer(mp_.get());
         connect(playlist_, &TForm2::PlayCurrentTrackRequested, this, &TMain1::PlayCurrentTrack);
+        connect(playlist_, &TForm2::ViewFileInfoRequested, this, &TMain1::ShowTrackInfoWindow);
     }
 }
 

@@ -142,9 +142,8 @@ void TForm4::LookAtPlayersFile(const QByteArray& path) {
     player_->Timer11.stop();
     const std::optional<ID3Tag> tag = ReadTag(path);
     ShowTag(tag.value_or(ID3Tag{}));
-    if (!tag) {
-        return;
-    }
+    // Also when the read failed: left closed, the player would never notice an end again, and
+    // the file that cannot be read is the player's own recovery to deal with.
     player_->PlayCurrentTrack();
     // When the file no longer opens the recovery may have moved on to another track, which
     // starts from its beginning.

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
@@ -146,6 +147,31 @@ TEST_F(InfoWindowTest, FailedReadOfAnotherEntryLeavesThePlayerFollowingItsTrack)
         EXPECT_TRUE(Main().Timer11.isActive());
         window.close();
     }
+}
+
+TEST_F(InfoWindowTest, ThePlayersOwnFileGoneIsLeftToTheRecovery) {
+    const QByteArray playing = Tagged("tone.wav", "vanishing.wav", "Gone");
+    LoadPaths({playing, Fixture("tune.mid")});
+    Main().PlayCurrentTrack();
+    ASSERT_TRUE(QFile::remove(QFile::decodeName(playing)));
+
+    TForm4& window = Open();
+    EXPECT_EQ(Fields(window), kEmpty);
+    EXPECT_TRUE(Main().Timer11.isActive());
+    EXPECT_EQ(MP().NativeFileName(), Fixture("tune.mid"));
+    EXPECT_EQ(Tracks().Count(), 1);
+    window.close();
+}
+
+TEST_F(InfoWindowTest, TheMenuCommandOpensAWindowOnTheHighlightedEntry) {
+    LoadPaths({Tagged("tone.wav", "one.wav", "One"), Tagged("tone.mp3", "two.mp3", "Two")});
+    Tracks().SetHighlight(1);
+    Form2().ListBClick();  // a click makes the highlighted entry the current one
+    Form2().Viewfileinfo1->trigger();
+    const QList<TForm4*> windows = Form2().findChildren<TForm4*>();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(Fields(*windows[0]), TagOf("Two"));
+    windows[0]->close();
 }
 
 TEST_F(InfoWindowTest, ListWithoutCurrentEntryShowsNothingUntilAStep) {
