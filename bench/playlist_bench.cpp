@@ -38,7 +38,7 @@ class FixedDialogs : public Dialogs {
     }
     QStringList GetOpenFileNames(QWidget*, const QString&) override { return {file_}; }
     QString GetSaveFileName(QWidget*, const QString&) override { return {}; }
-    QString GetExistingDirectory(QWidget*) override { return {}; }
+    QString GetExistingDirectory(QWidget*, const QString&) override { return {}; }
 
   private:
     QString file_;

@@ -22,7 +22,6 @@
 SomnivoApplication::SomnivoApplication(int& argc, char** argv, Dialogs& dialogs)
     : QApplication(argc, argv), dialogs_(dialogs) {
     setApplicationName(QStringLiteral("Somnivo"));
-    setApplicationDisplayName(QStringLiteral("Somnivo"));
     setApplicationVersion(QStringLiteral(SOMNIVO_VERSION));
     // Only the main window's close ends the program, not the last visible window.
     setQuitOnLastWindowClosed(false);
@@ -128,7 +127,14 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)
     RouteSessionEndTo(*windows.main);
     // The session manager asks before a log-off or shutdown that it does not force.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, windows.main.get(),
-                     [&windows] { windows.main->SaveSettings(); });
+                     [&windows, &dialogs] {
+                         // An error must not unwind through the session manager's callback.
+                         try {
+                             windows.main->SaveSettings();
+                         } catch (const AppError& error) {
+                             ReportError(dialogs, error.Text());
+                         }
+                     });
     windows.main->show();
     if (afterShow) {
         QTimer::singleShot(0, windows.main.get(),

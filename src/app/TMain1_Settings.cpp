@@ -30,8 +30,10 @@ void WritePlace(IniFile& ini, const QByteArray& section, const WindowPlace& plac
 
 void TMain1::ReadSettings() {
     const IniFile ini(settingsFile_);
-    ApplyPlace(*this, ReadPlace(ini, kMain, {100, 100, 458, 365}));
-    setFixedSize(size());
+    // The user cannot resize the window, but the stored size is applied as it is.
+    const WindowPlace place = ReadPlace(ini, kMain, {100, 100, 458, 365});
+    move(place.left, place.top);
+    setFixedSize(InnerSize(place));
     RadioGroup1->SetItemIndex(ini.ReadInteger(kMain, "Kdy", 0));
     RadioGroup2->SetItemIndex(ini.ReadInteger(kMain, "Akce", 0));
 }

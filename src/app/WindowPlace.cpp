@@ -1,6 +1,7 @@
 #include "app/WindowPlace.h"
 
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 // The frame the window sizes were designed with: a thin border and a title bar.
@@ -12,7 +13,14 @@ WindowPlace PlaceOf(const QWidget& window) {
     return {window.x(), window.y(), window.height() + kFrameHeight, window.width() + kFrameWidth};
 }
 
+QSize InnerSize(const WindowPlace& place) {
+    const auto limit = [](qint64 outer, int frame) {
+        return static_cast<int>(std::clamp<qint64>(outer - frame, 0, QWIDGETSIZE_MAX));
+    };
+    return {limit(place.width, kFrameWidth), limit(place.height, kFrameHeight)};
+}
+
 void ApplyPlace(QWidget& window, const WindowPlace& place) {
     window.move(place.left, place.top);
-    window.resize(place.width - kFrameWidth, place.height - kFrameHeight);
+    window.resize(InnerSize(place));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 class QWidget;
 
 // A window's place and size as the settings file keeps them: the outer left and top edges and
@@ -13,4 +15,6 @@ struct WindowPlace {
 };
 
 WindowPlace PlaceOf(const QWidget& window);
+// The inner size of a place, limited to what a window can have.
+QSize InnerSize(const WindowPlace& place);
 void ApplyPlace(QWidget& window, const WindowPlace& place);

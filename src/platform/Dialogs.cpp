@@ -4,8 +4,17 @@
 #include <QMessageBox>
 
 namespace {
+
 const QString kTitle = QStringLiteral("Somnivo");
+
+// Texts carry paths, which must never be taken for markup.
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, kTitle, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
+
+}  // namespace
 
 QString ErrorReportText(const QString& text) {
     return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
@@ -16,21 +25,25 @@ void ReportError(Dialogs& dialogs, const QString& text) {
 }
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, kTitle, text, QMessageBox::Ok);
+    ShowBox(parent, QMessageBox::NoIcon, text);
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& text) {
-    QMessageBox::critical(parent, kTitle, text, QMessageBox::Ok);
+    ShowBox(parent, QMessageBox::Critical, text);
 }
 
 QStringList QtDialogs::GetOpenFileNames(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileNames(parent, QString(), QString(), filter);
+    return QFileDialog::getOpenFileNames(parent, QString(), QString(), filter, nullptr,
+                                         QFileDialog::HideNameFilterDetails);
 }
 
 QString QtDialogs::GetSaveFileName(QWidget* parent, const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, QString(), QString(), filter);
+    // Saving over an existing list is what the command is for; it does not ask.
+    return QFileDialog::getSaveFileName(
+        parent, QString(), QString(), filter, nullptr,
+        QFileDialog::HideNameFilterDetails | QFileDialog::DontConfirmOverwrite);
 }
 
-QString QtDialogs::GetExistingDirectory(QWidget* parent) {
-    return QFileDialog::getExistingDirectory(parent);
+QString QtDialogs::GetExistingDirectory(QWidget* parent, const QString& caption) {
+    return QFileDialog::getExistingDirectory(parent, caption);
 }

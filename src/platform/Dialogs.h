@@ -11,7 +11,7 @@ class Dialogs {
   public:
     virtual ~Dialogs() = default;
 
-    // Plain message: title "Somnivo", one OK button.
+    // Plain message: title "Somnivo", no icon, one OK button.
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
     // Error icon, title "Somnivo", one OK button.
     virtual void ShowError(QWidget* parent, const QString& text) = 0;
@@ -20,7 +20,7 @@ class Dialogs {
     // entries separated by ";;".
     virtual QStringList GetOpenFileNames(QWidget* parent, const QString& filter) = 0;
     virtual QString GetSaveFileName(QWidget* parent, const QString& filter) = 0;
-    virtual QString GetExistingDirectory(QWidget* parent) = 0;
+    virtual QString GetExistingDirectory(QWidget* parent, const QString& caption) = 0;
 };
 
 // The general error report's text: the error's own text with a full stop added when it has none.
@@ -36,5 +36,5 @@ class QtDialogs : public Dialogs {
     void ShowError(QWidget* parent, const QString& text) override;
     QStringList GetOpenFileNames(QWidget* parent, const QString& filter) override;
     QString GetSaveFileName(QWidget* parent, const QString& filter) override;
-    QString GetExistingDirectory(QWidget* parent) override;
+    QString GetExistingDirectory(QWidget* parent, const QString& caption) override;
 };

@@ -109,10 +109,13 @@ void TForm2::CreateGroupBox() {
     QPalette colours = GroupBox1->palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     GroupBox1->setPalette(colours);
+    // One line of text each, above the bar.
     Label1 = new QLabel(QStringLiteral("Soubor"), GroupBox1);
-    Label1->move(6, 12);
+    Label1->setGeometry(6, 12, 193, 13);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2 = new QLabel(QStringLiteral("0%"), GroupBox1);
-    Label2->move(96, 25);
+    Label2->setGeometry(96, 25, 40, 13);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ProgressBar1 = new QProgressBar(GroupBox1);
     ProgressBar1->setGeometry(16, 40, 158, 9);
     ProgressBar1->setRange(0, 100);

@@ -46,7 +46,8 @@ void TForm2::AddFiles1Click() {
 }
 
 void TForm2::AddFolder1Click() {
-    const QString folder = dialogs_.GetExistingDirectory(DialogParent());
+    const QString folder = dialogs_.GetExistingDirectory(
+        DialogParent(), QStringLiteral("Vyhledat soubory v adresáři"));
     if (folder.isEmpty()) {
         return;
     }

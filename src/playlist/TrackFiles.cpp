@@ -21,11 +21,8 @@ QString QtFileFilter(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i];
-        const qsizetype listed = description.lastIndexOf(QStringLiteral(" ("));
-        if (listed >= 0 && description.endsWith(QLatin1Char(')'))) {
-            description.truncate(listed);
-        }
+        // The dialogs hide the last bracketed pattern list, so the description shows as it is.
+        const QString& description = parts[i];
         QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
         std::replace(patterns.begin(), patterns.end(), QStringLiteral("*.*"), QStringLiteral("*"));
         entries << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +

@@ -29,8 +29,9 @@ TNastav::TNastav(QWidget* mainWindow)
       mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("Nastav"));
     setFixedSize(153, 97);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSize(8);
+    QFont tahoma = font();
+    tahoma.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
+    tahoma.setPixelSize(11);
     setFont(tahoma);
 
     Label1 = new QLabel(QStringLiteral("  hodiny :   minuty  : sekundy"), this);

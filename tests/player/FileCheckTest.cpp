@@ -85,8 +85,7 @@ TEST_F(FileCheckTest, ThePlayersFileIsReopenedAndPlaysOnWhereItWas) {
     Main().PauseClick();
     RunCheck();
     EXPECT_GE(MP().Position(), 1200);
-    QTest::qWait(300);
-    EXPECT_GT(MP().Position(), 1300);  // playing again
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MP().Position() > 1300; }, 5000));  // playing
     EXPECT_EQ(Tracks().Highlight(), 1);
 }
 

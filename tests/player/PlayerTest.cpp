@@ -84,6 +84,21 @@ TEST_F(PlayerTest, RecoveryComesToRestOnAListOfBadFiles) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+TEST_F(PlayerTest, ATickThatCannotReadTheTrackRemovesItAndPlaysOn) {
+    Load({"tone.wav", "tune.mid", "tone.mp3"});
+    Tracks().SetCurrentIndex(1);
+    Tracks().SetHighlight(1);
+    Main().PlayCurrentTrack();
+    MP().Close();  // the length can no longer be read, as with a length of 0
+    Main().Timer11Timer();
+    ASSERT_EQ(Tracks().Count(), 2);
+    EXPECT_EQ(Tracks().Path(1), Fixture("tone.mp3"));
+    EXPECT_EQ(MP().NativeFileName(), Fixture("tone.wav"));  // the check, then the first track
+    EXPECT_EQ(Main().TitleText, "tone.wav * ");
+    EXPECT_TRUE(Main().Timer11.isActive());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
 TEST_F(PlayerTest, ClearingTheListWhilePlayingEndsInIdle) {
     Load({"tone.wav", "tune.mid"});
     Main().PlayCurrentTrack();

@@ -48,22 +48,9 @@ class Editing : public PlayListWindow {
         return marks.join(QLatin1Char(','));
     }
     // What ListB shows selected, in the same form.
-    QString ShownSelection() {
-        QList<int> rows;
-        for (const QModelIndex& index : window_->ListB->selectionModel()->selectedIndexes()) {
-            rows << index.row();
-        }
-        std::sort(rows.begin(), rows.end());
-        QStringList texts;
-        for (int row : rows) {
-            texts << QString::number(row);
-        }
-        return texts.join(QLatin1Char(','));
-    }
+    QString ShownSelection() { return ::ShownSelection(window_->ListB); }
 
-    QPoint RowCentre(int row) {
-        return window_->ListB->visualRect(window_->ListB->model()->index(row, 0)).center();
-    }
+    QPoint RowCentre(int row) { return ::RowCentre(window_->ListB, row); }
     void Click(int row, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers keys = Qt::NoModifier) {
         QTest::mouseClick(Rows(), button, keys, RowCentre(row));

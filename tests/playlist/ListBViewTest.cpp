@@ -24,21 +24,8 @@ class ListBView : public PlayListWindow {
     QListView* ListB() { return window_->ListB; }
 
     // The rows ListB shows selected, as "1,3".
-    QString ShownSelection() {
-        QList<int> rows;
-        for (const QModelIndex& index : ListB()->selectionModel()->selectedIndexes()) {
-            rows << index.row();
-        }
-        std::sort(rows.begin(), rows.end());
-        QStringList texts;
-        for (int row : rows) {
-            texts << QString::number(row);
-        }
-        return texts.join(QLatin1Char(','));
-    }
-    QPoint RowCentre(int row) {
-        return ListB()->visualRect(ListB()->model()->index(row, 0)).center();
-    }
+    QString ShownSelection() { return ::ShownSelection(ListB()); }
+    QPoint RowCentre(int row) { return ::RowCentre(ListB(), row); }
     void Click(int row, Qt::KeyboardModifiers keys = Qt::NoModifier) {
         QTest::mouseClick(ListB()->viewport(), Qt::LeftButton, keys, RowCentre(row));
     }

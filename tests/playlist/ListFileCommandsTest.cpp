@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString kPlfFilter = QStringLiteral("Soubory seznamů skladeb (*.plf)");
+const QString kPlfFilter = QStringLiteral("Soubory seznamů skladeb (*.plf) (*.plf)");
 
 // A window holding /m/0.mp3 … /m/<n-1>.mp3, renumbered, with `current` as current index.
 class ListFileCommands : public PlayListWindow {

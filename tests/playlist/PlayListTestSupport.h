@@ -6,9 +6,11 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QListView>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "platform/IniFile.h"
@@ -23,6 +25,22 @@ inline void WriteFile(const QString& fileName, const QByteArray& bytes) {
 inline QByteArray ReadFile(const QString& fileName) {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+// The rows a list view shows selected, as "1,3".
+inline QString ShownSelection(const QListView* list) {
+    QList<int> rows;
+    for (const QModelIndex& index : list->selectionModel()->selectedIndexes()) {
+        rows << index.row();
+    }
+    std::sort(rows.begin(), rows.end());
+    QStringList texts;
+    for (int row : rows) {
+        texts << QString::number(row);
+    }
+    return texts.join(QLatin1Char(','));
+}
+inline QPoint RowCentre(const QListView* list, int row) {
+    return list->visualRect(list->model()->index(row, 0)).center();
 }
 inline QStringList Texts(const TrackList& tracks) {
     QStringList texts;

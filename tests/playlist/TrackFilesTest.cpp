@@ -53,13 +53,16 @@ TEST(TrackFiles, SupportedExtensions) {
               QList<QByteArray>({"/a/2.WMA", "/a/4.mp3", "/a/2.WMA"}));
 }
 
+// The dialogs hide each entry's last bracket, so what shows is the description as it stands.
 TEST(TrackFiles, FiltersInTheDialogsForm) {
     EXPECT_EQ(QtFileFilter(kMediaFileFilter),
               QStringLiteral("Podporované soubory (*.mp3 *.wav *.mid *.rmi *.avi *.mpg *.mpeg "
-                             "*.wma);;Audio module files (*.mp3 *.wav *.wma);;Midi module files "
-                             "(*.mid *.rmi);;Video files (*.avi *.mpg *.mpeg);;Všechny soubory "
+                             "*.wma);;Audio module files (*.mp3;*.wav;*.wma) (*.mp3 *.wav *.wma);;"
+                             "Midi module files (*.mid;*.rmi) (*.mid *.rmi);;Video files "
+                             "(*.avi;*.mpg;*.mpeg) (*.avi *.mpg *.mpeg);;Všechny soubory (*.*) "
                              "(*)"));
-    EXPECT_EQ(QtFileFilter(kPlayListFileFilter), QStringLiteral("Soubory seznamů skladeb (*.plf)"));
+    EXPECT_EQ(QtFileFilter(kPlayListFileFilter),
+              QStringLiteral("Soubory seznamů skladeb (*.plf) (*.plf)"));
 }
 
 TEST_F(FolderTree, ScanFolderListsFilesBeforeSubfoldersInListedOrder) {

@@ -46,7 +46,12 @@ class RecordingDialogs : public Dialogs {
         filters << filter;
         return saveFile;
     }
-    QString GetExistingDirectory(QWidget*) override { return directory; }
+    QString GetExistingDirectory(QWidget*, const QString& caption) override {
+        filters << QStringLiteral("<folder>");
+        captions << caption;
+        return directory;
+    }
+    QStringList captions;
 
     QStringList messages;
     QStringList errors;
