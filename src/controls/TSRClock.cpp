@@ -13,8 +13,11 @@ const QColor kFace(0, 0, 0);
 }  // namespace
 
 TSRClock::TSRClock(Kind kind, const Clock& clock, QWidget* parent)
-    : QWidget(parent), kind_(kind), clock_(clock), value_(clock.Now()) {
-    digitColor_ = palette().color(QPalette::Active, QPalette::Highlight);
+    : QWidget(parent),
+      kind_(kind),
+      clock_(clock),
+      value_(clock.Now()),
+      digitColor_(palette().color(QPalette::Active, QPalette::Highlight)) {
     setMouseTracking(true);
     if (kind_ == Kind::Analog) {
         connect(&renew_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
