@@ -100,6 +100,46 @@ void SetUpElement(GstElement*, GstElement* element, gpointer soundFont) {
     }
 }
 
+// The same for a pipeline of our own, which hears of each element the decoder adds.
+void SetUpAddedElement(GstBin*, GstBin*, GstElement* element, gpointer soundFont) {
+    SetUpElement(nullptr, element, soundFont);
+}
+
+bool IsSoundOrPictures(GstPad* pad) {
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    if (!caps) {
+        caps = gst_pad_query_caps(pad, nullptr);
+    }
+    bool result = false;
+    if (caps && gst_caps_get_size(caps) > 0) {
+        const char* type = gst_structure_get_name(gst_caps_get_structure(caps, 0));
+        result = g_str_has_prefix(type, "audio/") || g_str_has_prefix(type, "video/");
+    }
+    if (caps) {
+        gst_caps_unref(caps);
+    }
+    return result;
+}
+
+// Runs in a streaming thread for each decoded stream of the probe pipeline. Other streams
+// (subtitles) stay unlinked, as they would stay unseen; a file of nothing else fails to open.
+void AddNullSink(GstElement*, GstPad* pad, gpointer pipeline) {
+    if (!IsSoundOrPictures(pad)) {
+        return;
+    }
+    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+    if (!sink) {
+        return;  // the stream stays unlinked, and the open fails with the media system's error
+    }
+    g_object_set(sink, "sync", TRUE, nullptr);
+    gst_bin_add(GST_BIN(pipeline), sink);
+    // In step with the pipeline before any data can reach it.
+    gst_element_sync_state_with_parent(sink);
+    GstPad* input = gst_element_get_static_pad(sink, "sink");
+    gst_pad_link(pad, input);
+    gst_object_unref(input);
+}
+
 qint64 NsToMs(gint64 ns) {
     return ns / GST_MSECOND;
 }
@@ -108,7 +148,17 @@ qint64 NsToMs(gint64 ns) {
 
 MediaPlayer::MediaPlayer(MediaOutput output) : soundFont_(FindSoundFont()) {
     InitGStreamer();
+    if (output == MediaOutput::Probe) {
+        MakeProbePipeline();
+    } else {
+        MakePlayBin(output);
+    }
+    bus_ = gst_element_get_bus(pipeline_);
+}
+
+void MediaPlayer::MakePlayBin(MediaOutput output) {
     pipeline_ = GST_ELEMENT(gst_object_ref_sink(MakeElement("playbin")));
+    uriElement_ = pipeline_;
     if (output == MediaOutput::Null) {
         g_object_set(pipeline_, "audio-sink", MakeNullSink(), "video-sink", MakeNullSink(),
                      nullptr);
@@ -118,7 +168,33 @@ MediaPlayer::MediaPlayer(MediaOutput output) : soundFont_(FindSoundFont()) {
         gst_object_unref(video);
     }
     g_signal_connect(pipeline_, "element-setup", G_CALLBACK(SetUpElement), &soundFont_);
-    bus_ = gst_element_get_bus(pipeline_);
+}
+
+void MediaPlayer::MakeProbePipeline() {
+    uriElement_ = MakeElement("uridecodebin");
+    pipeline_ = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
+    gst_bin_add(GST_BIN(pipeline_), uriElement_);
+    g_signal_connect(uriElement_, "pad-added", G_CALLBACK(AddNullSink), pipeline_);
+    g_signal_connect(pipeline_, "deep-element-added", G_CALLBACK(SetUpAddedElement), &soundFont_);
+}
+
+// The sinks of the last file; the next one adds its own.
+void MediaPlayer::RemoveProbeSinks() noexcept {
+    for (;;) {
+        GstIterator* sinks = gst_bin_iterate_sinks(GST_BIN(pipeline_));
+        GValue item = G_VALUE_INIT;
+        GstElement* sink = nullptr;
+        if (gst_iterator_next(sinks, &item) == GST_ITERATOR_OK) {
+            sink = GST_ELEMENT(g_value_dup_object(&item));
+            g_value_unset(&item);
+        }
+        gst_iterator_free(sinks);
+        if (!sink) {
+            return;
+        }
+        gst_bin_remove(GST_BIN(pipeline_), sink);
+        gst_object_unref(sink);
+    }
 }
 
 MediaPlayer::~MediaPlayer() {
@@ -167,7 +243,7 @@ void MediaPlayer::Preroll() {
         g_clear_error(&error);
         throw AppError(error_);
     }
-    g_object_set(pipeline_, "uri", uri.get(), nullptr);
+    g_object_set(uriElement_, "uri", uri.get(), nullptr);
     ResetStreamState();
     const GstStateChangeReturn result = gst_element_set_state(pipeline_, GST_STATE_PAUSED);
     bool ready = result == GST_STATE_CHANGE_SUCCESS || result == GST_STATE_CHANGE_NO_PREROLL;
@@ -216,6 +292,9 @@ void MediaPlayer::Stop() {
 
 void MediaPlayer::Close() noexcept {
     gst_element_set_state(pipeline_, GST_STATE_NULL);
+    if (uriElement_ != pipeline_) {
+        RemoveProbeSinks();
+    }
     // Whatever the closed file still had to say is of no interest any more.
     while (GstMessage* message = gst_bus_pop(bus_)) {
         gst_message_unref(message);

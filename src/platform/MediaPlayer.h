@@ -16,6 +16,10 @@ enum class MediaOutput {
     // Nothing is heard or shown and no device is held; time passes as in real playing. For an
     // engine that only opens files (the file check) and for tests.
     Null,
+    // As Null, on a lighter pipeline that opens files faster, for an engine that mostly opens
+    // them (the file check): each stream of sound or pictures goes from its decoder straight to
+    // a null sink of its own, with nothing chosen, converted or mixed on the way.
+    Probe,
 };
 
 // The media engine: plays one file at a time over one GStreamer playbin. Times are whole
@@ -66,6 +70,9 @@ class MediaPlayer {
   private:
     enum class Mode { Closed, Stopped, Playing, Paused };
 
+    void MakePlayBin(MediaOutput output);
+    void MakeProbePipeline();
+    void RemoveProbeSinks() noexcept;
     void Preroll();
     void RequireOpen() const;
     QString FailureText(const QString& what) const;
@@ -84,6 +91,8 @@ class MediaPlayer {
     void OnElement(_GstMessage* message);
 
     _GstElement* pipeline_ = nullptr;
+    // Takes the file's URI: the playbin itself, or the decoder of the probe pipeline.
+    _GstElement* uriElement_ = nullptr;
     _GstBus* bus_ = nullptr;
     QByteArray soundFont_;
     QString fileName_;
