@@ -70,9 +70,6 @@ class MediaPlayer {
   private:
     enum class Mode { Closed, Stopped, Playing, Paused };
 
-    void MakePlayBin(MediaOutput output);
-    void MakeProbePipeline();
-    void RemoveProbeSinks() noexcept;
     void Preroll();
     void RequireOpen() const;
     QString FailureText(const QString& what) const;
@@ -94,7 +91,6 @@ class MediaPlayer {
     // Takes the file's URI: the playbin itself, or the decoder of the probe pipeline.
     _GstElement* uriElement_ = nullptr;
     _GstBus* bus_ = nullptr;
-    QByteArray soundFont_;
     QString fileName_;
     QByteArray nativeFileName_;
     Mode mode_ = Mode::Closed;
