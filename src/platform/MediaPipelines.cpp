@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <atomic>
 
 #include "platform/Error.h"
 
@@ -63,18 +64,25 @@ QByteArray FindSoundFont() {
     return {};
 }
 
-// The sound font lives as long as the pipeline whose elements read it.
-const QByteArray* KeepSoundFont(GstElement* pipeline) {
-    auto* font = new QByteArray(FindSoundFont());
-    g_object_set_data_full(G_OBJECT(pipeline), "sound-font", font,
-                           [](gpointer data) { delete static_cast<QByteArray*>(data); });
-    return font;
+// What the callbacks of a pipeline read; it lives as long as the pipeline.
+struct PipelineState {
+    QByteArray soundFont = FindSoundFont();
+    // Whether the probe opens MIDI files only as far as their parser: not known yet (-1), no (0),
+    // yes (1). Found out in a streaming thread.
+    std::atomic<int> midiParsedOnly{-1};
+};
+
+PipelineState* KeepState(GstElement* pipeline) {
+    auto* state = new PipelineState;
+    g_object_set_data_full(G_OBJECT(pipeline), "state", state,
+                           [](gpointer data) { delete static_cast<PipelineState*>(data); });
+    return state;
 }
 
 // Runs in whichever thread makes the element; it only reads the font path, which never changes.
-void SetUpElement(GstElement*, GstElement* element, gpointer soundFont) {
+void SetUpElement(GstElement*, GstElement* element, gpointer state) {
     GstElementFactory* factory = gst_element_get_factory(element);
-    const auto* font = static_cast<const QByteArray*>(soundFont);
+    const QByteArray* font = &static_cast<const PipelineState*>(state)->soundFont;
     if (factory && !font->isEmpty() &&
         g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "fluiddec") == 0) {
         g_object_set(element, "soundfont", font->constData(), nullptr);
@@ -82,8 +90,8 @@ void SetUpElement(GstElement*, GstElement* element, gpointer soundFont) {
 }
 
 // The same for a pipeline of our own, which hears of each element the decoder adds.
-void SetUpAddedElement(GstBin*, GstBin*, GstElement* element, gpointer soundFont) {
-    SetUpElement(nullptr, element, soundFont);
+void SetUpAddedElement(GstBin*, GstBin*, GstElement* element, gpointer state) {
+    SetUpElement(nullptr, element, state);
 }
 
 MediaPipeline MakePlayBin(MediaOutput output) {
@@ -101,42 +109,112 @@ MediaPipeline MakePlayBin(MediaOutput output) {
         gst_object_unref(playbin);
         throw;
     }
-    g_signal_connect(playbin, "element-setup", G_CALLBACK(SetUpElement),
-                     const_cast<QByteArray*>(KeepSoundFont(playbin)));
+    g_signal_connect(playbin, "element-setup", G_CALLBACK(SetUpElement), KeepState(playbin));
     return {playbin, playbin};
 }
 
-bool IsSoundOrPictures(GstPad* pad) {
+const char* MediaType(GstCaps* caps) {
+    return caps && gst_caps_get_size(caps) > 0
+               ? gst_structure_get_name(gst_caps_get_structure(caps, 0))
+               : "";
+}
+
+bool IsMidiFile(const char* type) {
+    return g_str_equal(type, "audio/midi") || g_str_equal(type, "audio/riff-midi");
+}
+
+// The elements of `type` that the media system would try for `caps`, best first.
+GList* ElementsFor(GstElementFactoryListType type, GstCaps* caps) {
+    GList* all = gst_element_factory_list_get_elements(type, GST_RANK_MARGINAL);
+    GList* fitting = gst_element_factory_list_filter(all, caps, GST_PAD_SINK, FALSE);
+    gst_plugin_feature_list_free(all);
+    return g_list_sort(fitting, gst_plugin_feature_rank_compare_func);
+}
+
+// Whether the parser the probe puts in front of a MIDI file is the one the media system chooses.
+bool MidiParserChosen(GstCaps* file) {
+    GList* fitting = ElementsFor(GST_ELEMENT_FACTORY_TYPE_DECODABLE, file);
+    const bool chosen =
+        fitting && g_str_equal(gst_plugin_feature_get_name(fitting->data), "midiparse");
+    gst_plugin_feature_list_free(fitting);
+    return chosen;
+}
+
+// Whether a synthesizer of MIDI events is installed and starts here (finds its sound font),
+// trying them in the order the media system would.
+bool SynthesizerStarts(PipelineState* state) {
+    GstCaps* events = gst_caps_new_empty_simple("audio/x-midi-event");
+    GList* fitting = ElementsFor(GST_ELEMENT_FACTORY_TYPE_DECODER, events);
+    bool starts = false;
+    for (GList* item = fitting; item && !starts; item = item->next) {
+        GstElement* synthesizer =
+            gst_element_factory_create(GST_ELEMENT_FACTORY(item->data), nullptr);
+        if (synthesizer) {
+            gst_object_ref_sink(synthesizer);
+            SetUpElement(nullptr, synthesizer, state);
+            starts =
+                gst_element_set_state(synthesizer, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
+            gst_element_set_state(synthesizer, GST_STATE_NULL);
+            gst_object_unref(synthesizer);
+        }
+    }
+    gst_plugin_feature_list_free(fitting);
+    gst_caps_unref(events);
+    return starts;
+}
+
+// Starting the synthesizer costs more than all the rest of opening a MIDI file, and whether it
+// starts is the same for every file. The probe asks that once; from then on it opens MIDI files
+// only as far as their parser, which is where a bad one fails. Where no synthesizer starts, they
+// are decoded as usual, to fail as they would when played.
+gboolean ContinueDecoding(GstElement*, GstPad*, GstCaps* caps, gpointer data) {
+    auto* state = static_cast<PipelineState*>(data);
+    if (!IsMidiFile(MediaType(caps))) {
+        return TRUE;
+    }
+    if (state->midiParsedOnly < 0) {
+        state->midiParsedOnly = MidiParserChosen(caps) && SynthesizerStarts(state) ? 1 : 0;
+    }
+    return state->midiParsedOnly == 0;
+}
+
+GstElement* AddElement(GstBin* bin, const char* factory) {
+    GstElement* element = gst_element_factory_make(factory, nullptr);
+    if (element) {
+        gst_bin_add(bin, element);
+    }
+    return element;
+}
+
+// Runs in a streaming thread for each stream the probe pipeline's decoder puts out: sound and
+// pictures go to a null sink of their own, a MIDI file through its parser first. Other streams
+// (subtitles) stay unlinked, as they would stay unseen; a file of nothing else fails to open.
+void AddNullSink(GstElement*, GstPad* pad, gpointer pipeline) {
     GstCaps* caps = gst_pad_get_current_caps(pad);
     if (!caps) {
         caps = gst_pad_query_caps(pad, nullptr);
     }
-    bool result = false;
-    if (caps && gst_caps_get_size(caps) > 0) {
-        const char* type = gst_structure_get_name(gst_caps_get_structure(caps, 0));
-        result = g_str_has_prefix(type, "audio/") || g_str_has_prefix(type, "video/");
-    }
+    const char* type = MediaType(caps);
+    const bool midi = IsMidiFile(type);
+    const bool wanted =
+        midi || g_str_has_prefix(type, "audio/") || g_str_has_prefix(type, "video/");
     if (caps) {
         gst_caps_unref(caps);
     }
-    return result;
-}
-
-// Runs in a streaming thread for each decoded stream of the probe pipeline. Other streams
-// (subtitles) stay unlinked, as they would stay unseen; a file of nothing else fails to open.
-void AddNullSink(GstElement*, GstPad* pad, gpointer pipeline) {
-    if (!IsSoundOrPictures(pad)) {
-        return;
-    }
-    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-    if (!sink) {
-        return;  // the stream stays unlinked, and the open fails with the media system's error
+    GstElement* sink = wanted ? AddElement(GST_BIN(pipeline), "fakesink") : nullptr;
+    GstElement* parser = midi && sink ? AddElement(GST_BIN(pipeline), "midiparse") : nullptr;
+    if (!sink || (midi && !parser)) {
+        return;  // the stream stays unlinked
     }
     g_object_set(sink, "sync", TRUE, nullptr);
-    gst_bin_add(GST_BIN(pipeline), sink);
-    // In step with the pipeline before any data can reach it.
-    gst_element_sync_state_with_parent(sink);
-    GstPad* input = gst_element_get_static_pad(sink, "sink");
+    // Linked and in step with the pipeline before any data can reach them.
+    if (parser) {
+        gst_element_link(parser, sink);
+        gst_element_sync_state_with_parent(sink);
+    }
+    GstElement* first = parser ? parser : sink;
+    gst_element_sync_state_with_parent(first);
+    GstPad* input = gst_element_get_static_pad(first, "sink");
     gst_pad_link(pad, input);
     gst_object_unref(input);
 }
@@ -145,9 +223,10 @@ MediaPipeline MakeProbePipeline() {
     GstElement* decoder = MakeElement("uridecodebin");
     GstElement* pipeline = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
     gst_bin_add(GST_BIN(pipeline), decoder);
+    PipelineState* state = KeepState(pipeline);
     g_signal_connect(decoder, "pad-added", G_CALLBACK(AddNullSink), pipeline);
-    g_signal_connect(pipeline, "deep-element-added", G_CALLBACK(SetUpAddedElement),
-                     const_cast<QByteArray*>(KeepSoundFont(pipeline)));
+    g_signal_connect(decoder, "autoplug-continue", G_CALLBACK(ContinueDecoding), state);
+    g_signal_connect(pipeline, "deep-element-added", G_CALLBACK(SetUpAddedElement), state);
     return {pipeline, decoder};
 }
 

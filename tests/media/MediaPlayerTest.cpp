@@ -242,6 +242,55 @@ TEST_P(MediaPlayerTest, MissingDecoderIsNamedInTheError) {
     EXPECT_TRUE(text.contains(QStringLiteral("Windows Media"))) << text.toStdString();
 }
 
+// Takes an element out of the media system's choice while it lives.
+class ElementWithdrawn {
+  public:
+    explicit ElementWithdrawn(const char* name)
+        : feature_(gst_registry_lookup_feature(gst_registry_get(), name)) {
+        if (feature_) {
+            rank_ = gst_plugin_feature_get_rank(feature_);
+            gst_plugin_feature_set_rank(feature_, GST_RANK_NONE);
+        }
+    }
+    ~ElementWithdrawn() {
+        if (feature_) {
+            gst_plugin_feature_set_rank(feature_, rank_);
+            gst_object_unref(feature_);
+        }
+    }
+    ElementWithdrawn(const ElementWithdrawn&) = delete;
+    ElementWithdrawn& operator=(const ElementWithdrawn&) = delete;
+    bool Found() const { return feature_ != nullptr; }
+
+  private:
+    GstPluginFeature* feature_;
+    guint rank_ = 0;
+};
+
+// Without its parser or its synthesizer a MIDI file cannot play, so it does not open.
+TEST_P(MediaPlayerTest, RefusesMidiWithoutItsParserOrSynthesizer) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"tune.mid", "fluiddec"},
+        {"tune.rmi", "fluiddec"},
+        {"tune.mid", "midiparse"},
+        {"tune.rmi", "midiparse"},
+    };
+    for (const auto& [file, element] : cases) {
+        SCOPED_TRACE(std::string(file) + " without " + element);
+        ElementWithdrawn withdrawn(element);
+        ASSERT_TRUE(withdrawn.Found());
+        MediaPlayer player(GetParam());
+        player.SetFileName(Path(file));
+        try {
+            player.Open();
+            ADD_FAILURE() << "opened";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.Text().contains(Path(file))) << e.Text().toStdString();
+        }
+        EXPECT_FALSE(player.IsOpen());
+    }
+}
+
 // An MP3 without a length header tells its length only once some of it has played.
 TEST_P(MediaPlayerTest, LengthOfMp3WithoutHeaderIsLearntWhilePlaying) {
     Open(Path("vbr.mp3"));
