@@ -21,9 +21,10 @@ struct Playable {
 };
 
 const Playable kPlayable[] = {
-    {"tone.mp3", 2000}, {"tone.wav", 2000},  {"tone.wma", 2000},
-    {"tune.mid", 2000}, {"tune.rmi", 2000},  {"clip.avi", 2000},
-    {"clip.mpg", 2000}, {"clip.mpeg", 2000}, {"cut.wav", 500},  // its header claims 2 s
+    {"tone.mp3", 2000},    {"tone.wav", 2000},  {"tone.wma", 2000},
+    {"tune.mid", 2000},    {"tune.rmi", 2000},  {"clip.avi", 2000},
+    {"clip.mpg", 2000},    {"clip.mpeg", 2000}, {"cut.wav", 500},  // its header claims 2 s
+    {"picture.avi", 2000},                                         // no sound
 };
 
 // Nothing to play: no bytes, bytes of no known type, a directory, no file.
