@@ -188,7 +188,7 @@ GstElement* AddElement(GstBin* bin, const char* factory) {
 
 // Runs in a streaming thread for each stream the probe pipeline's decoder puts out: sound and
 // pictures go to a null sink of their own, a MIDI file through its parser first. Other streams
-// (subtitles) stay unlinked, as they would stay unseen; a file of nothing else fails to open.
+// (subtitles) stay unlinked, as they would stay unseen.
 void AddNullSink(GstElement*, GstPad* pad, gpointer pipeline) {
     GstCaps* caps = gst_pad_get_current_caps(pad);
     if (!caps) {
@@ -219,6 +219,22 @@ void AddNullSink(GstElement*, GstPad* pad, gpointer pipeline) {
     gst_object_unref(input);
 }
 
+// Runs in a streaming thread once the decoder has put out every stream of the file, before it
+// counts as open. Unlinked streams alone would fail only once data reaches them, which may be
+// after that.
+void RefuseSilentFile(GstElement* decoder, gpointer pipeline) {
+    GST_OBJECT_LOCK(pipeline);
+    const bool linked = GST_BIN_NUMCHILDREN(pipeline) > 1;  // the decoder and what it feeds
+    GST_OBJECT_UNLOCK(pipeline);
+    if (!linked) {
+        GError* error = g_error_new_literal(GST_STREAM_ERROR, GST_STREAM_ERROR_WRONG_TYPE,
+                                            "The file has nothing to hear or see.");
+        gst_element_post_message(decoder,
+                                 gst_message_new_error(GST_OBJECT(decoder), error, nullptr));
+        g_error_free(error);
+    }
+}
+
 MediaPipeline MakeProbePipeline() {
     GstElement* decoder = MakeElement("uridecodebin");
     GstElement* pipeline = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
@@ -226,6 +242,7 @@ MediaPipeline MakeProbePipeline() {
     PipelineState* state = KeepState(pipeline);
     g_signal_connect(decoder, "pad-added", G_CALLBACK(AddNullSink), pipeline);
     g_signal_connect(decoder, "autoplug-continue", G_CALLBACK(ContinueDecoding), state);
+    g_signal_connect(decoder, "no-more-pads", G_CALLBACK(RefuseSilentFile), pipeline);
     g_signal_connect(pipeline, "deep-element-added", G_CALLBACK(SetUpAddedElement), state);
     return {pipeline, decoder};
 }
@@ -257,6 +274,8 @@ void ClearMediaPipeline(const MediaPipeline& media) noexcept {
             return;
         }
         gst_bin_remove(GST_BIN(media.pipeline), added);
+        // One added while the pipeline was stopping may not have stopped with it.
+        gst_element_set_state(added, GST_STATE_NULL);
         gst_object_unref(added);
     }
 }

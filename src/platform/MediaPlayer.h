@@ -18,7 +18,8 @@ enum class MediaOutput {
     Null,
     // As Null, on a lighter pipeline that opens files faster, for an engine that mostly opens
     // them (the file check): each stream of sound or pictures goes from its decoder straight to
-    // a null sink of its own, with nothing chosen, converted or mixed on the way.
+    // a null sink of its own, with nothing chosen, converted or mixed on the way. MIDI files are
+    // parsed but not synthesized, once a synthesizer is known to start here.
     Probe,
 };
 

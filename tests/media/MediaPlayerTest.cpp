@@ -27,8 +27,9 @@ const Playable kPlayable[] = {
     {"picture.avi", 2000},                                         // no sound
 };
 
-// Nothing to play: no bytes, bytes of no known type, a directory, no file.
-const char* const kUnplayable[] = {"empty.mp3", "noise.mp3", "x.mp3", "missing.mp3"};
+// Nothing to play: no bytes, bytes of no known type, a directory, no file, nothing to hear or see.
+const char* const kUnplayable[] = {"empty.mp3", "noise.mp3", "x.mp3", "missing.mp3",
+                                   "subtitles.srt"};
 
 constexpr qint64 kLengthTolerance = 100;
 
