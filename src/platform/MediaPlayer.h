@@ -13,8 +13,8 @@ enum class MediaOutput {
     // The default sound output; video in a window of the media system's own, which shows the
     // first picture as soon as the file is open.
     System,
-    // Nothing is heard or shown and no device is held; time passes as in real playing. For an
-    // engine that only opens files (the file check) and for tests.
+    // Nothing is heard or shown and no device is held; time passes as in real playing. On the
+    // same playbin as System, for tests.
     Null,
     // As Null, on a lighter pipeline that opens files faster, for an engine that mostly opens
     // them (the file check): each stream of sound or pictures goes from its decoder straight to
@@ -23,9 +23,10 @@ enum class MediaOutput {
     Probe,
 };
 
-// The media engine: plays one file at a time over one GStreamer playbin. Times are whole
-// milliseconds. Every call runs on the calling thread and returns without running an event loop;
-// the engine never calls back. The end of a file is seen by polling Position() or Length().
+// The media engine: plays one file at a time over one GStreamer pipeline (see MediaOutput). Times
+// are whole milliseconds. Every call runs on the calling thread and returns without running an
+// event loop; the engine never calls back. The end of a file is seen by polling Position() or
+// Length().
 //
 // States: closed, stopped (open, standing still), playing, paused. A failure throws AppError.
 class MediaPlayer {
