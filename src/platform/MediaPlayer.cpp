@@ -3,13 +3,12 @@
 #include <gst/gst.h>
 
 #include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <algorithm>
 #include <chrono>
 #include <memory>
 
 #include "platform/Error.h"
+#include "platform/MediaPipelines.h"
 
 namespace {
 
@@ -37,87 +36,17 @@ void InitGStreamer() {
     }
 }
 
-GstElement* MakeElement(const char* factory) {
-    GstElement* element = gst_element_factory_make(factory, nullptr);
-    if (!element) {
-        throw AppError(QStringLiteral("The media system has no element \"%1\"")
-                           .arg(QString::fromLatin1(factory)));
-    }
-    return element;
-}
-
-// A sink that throws away what it gets, at the pace of real playing.
-GstElement* MakeNullSink() {
-    GstElement* sink = MakeElement("fakesink");
-    g_object_set(sink, "sync", TRUE, nullptr);
-    return sink;
-}
-
-// A sink that shows pictures in a window of its own, the first of the desktop's that works here;
-// a null sink when none does, so that a video file still plays its sound. GStreamer's automatic
-// choice is not used: it also tries sinks that take over the console, and the DirectFB one
-// crashes the process where there is no console to take.
-GstElement* MakeWindowSink() {
-    for (const char* name : {"xvimagesink", "glimagesink", "ximagesink", "waylandsink"}) {
-        GstElement* sink = gst_element_factory_make(name, nullptr);
-        if (!sink) {
-            continue;
-        }
-        gst_object_ref_sink(sink);
-        const bool works = gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
-        gst_element_set_state(sink, GST_STATE_NULL);
-        if (works) {
-            return sink;
-        }
-        gst_object_unref(sink);
-    }
-    return GST_ELEMENT(gst_object_ref_sink(MakeNullSink()));
-}
-
-// The General MIDI sound font for the MIDI synthesizer; empty leaves the synthesizer's own choice.
-QByteArray FindSoundFont() {
-    const char* const names[] = {"sounds/sf2/default-GM.sf2", "sounds/sf2/TimGM6mb.sf2"};
-    for (const char* name : names) {
-        QString path =
-            QStandardPaths::locate(QStandardPaths::GenericDataLocation, QString::fromLatin1(name));
-        if (path.isEmpty() && QFileInfo::exists(QStringLiteral("/usr/share/") + name)) {
-            path = QStringLiteral("/usr/share/") + name;
-        }
-        if (!path.isEmpty()) {
-            return QFile::encodeName(path);
-        }
-    }
-    return {};
-}
-
-// Runs in whichever thread makes the element; it only reads the font path, which never changes.
-void SetUpElement(GstElement*, GstElement* element, gpointer soundFont) {
-    GstElementFactory* factory = gst_element_get_factory(element);
-    const auto* font = static_cast<const QByteArray*>(soundFont);
-    if (factory && !font->isEmpty() &&
-        g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "fluiddec") == 0) {
-        g_object_set(element, "soundfont", font->constData(), nullptr);
-    }
-}
-
 qint64 NsToMs(gint64 ns) {
     return ns / GST_MSECOND;
 }
 
 }  // namespace
 
-MediaPlayer::MediaPlayer(MediaOutput output) : soundFont_(FindSoundFont()) {
+MediaPlayer::MediaPlayer(MediaOutput output) {
     InitGStreamer();
-    pipeline_ = GST_ELEMENT(gst_object_ref_sink(MakeElement("playbin")));
-    if (output == MediaOutput::Null) {
-        g_object_set(pipeline_, "audio-sink", MakeNullSink(), "video-sink", MakeNullSink(),
-                     nullptr);
-    } else {
-        GstElement* video = MakeWindowSink();
-        g_object_set(pipeline_, "video-sink", video, nullptr);
-        gst_object_unref(video);
-    }
-    g_signal_connect(pipeline_, "element-setup", G_CALLBACK(SetUpElement), &soundFont_);
+    const MediaPipeline made = MakeMediaPipeline(output);
+    pipeline_ = made.pipeline;
+    uriElement_ = made.uriElement;
     bus_ = gst_element_get_bus(pipeline_);
 }
 
@@ -167,7 +96,7 @@ void MediaPlayer::Preroll() {
         g_clear_error(&error);
         throw AppError(error_);
     }
-    g_object_set(pipeline_, "uri", uri.get(), nullptr);
+    g_object_set(uriElement_, "uri", uri.get(), nullptr);
     ResetStreamState();
     const GstStateChangeReturn result = gst_element_set_state(pipeline_, GST_STATE_PAUSED);
     bool ready = result == GST_STATE_CHANGE_SUCCESS || result == GST_STATE_CHANGE_NO_PREROLL;
@@ -216,6 +145,7 @@ void MediaPlayer::Stop() {
 
 void MediaPlayer::Close() noexcept {
     gst_element_set_state(pipeline_, GST_STATE_NULL);
+    ClearMediaPipeline({pipeline_, uriElement_});
     // Whatever the closed file still had to say is of no interest any more.
     while (GstMessage* message = gst_bus_pop(bus_)) {
         gst_message_unref(message);

@@ -13,14 +13,20 @@ enum class MediaOutput {
     // The default sound output; video in a window of the media system's own, which shows the
     // first picture as soon as the file is open.
     System,
-    // Nothing is heard or shown and no device is held; time passes as in real playing. For an
-    // engine that only opens files (the file check) and for tests.
+    // Nothing is heard or shown and no device is held; time passes as in real playing. On the
+    // same playbin as System, for tests.
     Null,
+    // As Null, on a lighter pipeline that opens files faster, for an engine that mostly opens
+    // them (the file check): each stream of sound or pictures goes from its decoder straight to
+    // a null sink of its own, with nothing chosen, converted or mixed on the way. MIDI files are
+    // parsed but not synthesized, once a synthesizer is known to start here.
+    Probe,
 };
 
-// The media engine: plays one file at a time over one GStreamer playbin. Times are whole
-// milliseconds. Every call runs on the calling thread and returns without running an event loop;
-// the engine never calls back. The end of a file is seen by polling Position() or Length().
+// The media engine: plays one file at a time over one GStreamer pipeline (see MediaOutput). Times
+// are whole milliseconds. Every call runs on the calling thread and returns without running an
+// event loop; the engine never calls back. The end of a file is seen by polling Position() or
+// Length().
 //
 // States: closed, stopped (open, standing still), playing, paused. A failure throws AppError.
 class MediaPlayer {
@@ -84,8 +90,9 @@ class MediaPlayer {
     void OnElement(_GstMessage* message);
 
     _GstElement* pipeline_ = nullptr;
+    // Takes the file's URI: the playbin itself, or the decoder of the probe pipeline.
+    _GstElement* uriElement_ = nullptr;
     _GstBus* bus_ = nullptr;
-    QByteArray soundFont_;
     QString fileName_;
     QByteArray nativeFileName_;
     Mode mode_ = Mode::Closed;

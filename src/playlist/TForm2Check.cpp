@@ -35,7 +35,7 @@ void TForm2::RemoveBadFiles() {
     StopCheckRequested = false;
     {
         // Opened only, never played: no sound, and no video window for a moment per file.
-        MediaPlayer second(MediaOutput::Null);
+        MediaPlayer second(MediaOutput::Probe);
         GroupBox1->show();
         for (int i = tracks_.Count() - 1; i >= 0 && i < tracks_.Count(); --i) {
             Label1->setText(QFile::decodeName(FileNamePart(tracks_.Path(i))));

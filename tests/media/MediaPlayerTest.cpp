@@ -9,9 +9,9 @@
 #include <QThread>
 #include <functional>
 
-#include "support/MediaFixtures.h"
 #include "platform/Error.h"
 #include "platform/MediaPlayer.h"
+#include "support/MediaFixtures.h"
 
 namespace {
 
@@ -21,17 +21,20 @@ struct Playable {
 };
 
 const Playable kPlayable[] = {
-    {"tone.mp3", 2000}, {"tone.wav", 2000},  {"tone.wma", 2000},
-    {"tune.mid", 2000}, {"tune.rmi", 2000},  {"clip.avi", 2000},
-    {"clip.mpg", 2000}, {"clip.mpeg", 2000}, {"cut.wav", 500},  // its header claims 2 s
+    {"tone.mp3", 2000},    {"tone.wav", 2000},  {"tone.wma", 2000},
+    {"tune.mid", 2000},    {"tune.rmi", 2000},  {"clip.avi", 2000},
+    {"clip.mpg", 2000},    {"clip.mpeg", 2000}, {"cut.wav", 500},  // its header claims 2 s
+    {"picture.avi", 2000},                                         // no sound
 };
 
-// Nothing to play: no bytes, bytes of no known type, a directory, no file.
-const char* const kUnplayable[] = {"empty.mp3", "noise.mp3", "x.mp3", "missing.mp3"};
+// Nothing to play: no bytes, bytes of no known type, a directory, no file, nothing to hear or see.
+const char* const kUnplayable[] = {"empty.mp3", "noise.mp3", "x.mp3", "missing.mp3",
+                                   "subtitles.srt"};
 
 constexpr qint64 kLengthTolerance = 100;
 
-class MediaPlayerTest : public ::testing::Test {
+// Every output without a device keeps the one contract.
+class MediaPlayerTest : public ::testing::TestWithParam<MediaOutput> {
   protected:
     void SetUp() override {
         QString error;
@@ -68,10 +71,10 @@ class MediaPlayerTest : public ::testing::Test {
     }
 
     QString dir_;
-    MediaPlayer player_{MediaOutput::Null};
+    MediaPlayer player_{GetParam()};
 };
 
-TEST_F(MediaPlayerTest, OpensEveryTypeAtTheStartWithItsLength) {
+TEST_P(MediaPlayerTest, OpensEveryTypeAtTheStartWithItsLength) {
     // Twice round with the one engine: opening closes what was open before.
     for (int round = 0; round < 2; ++round) {
         for (const Playable& file : kPlayable) {
@@ -84,7 +87,7 @@ TEST_F(MediaPlayerTest, OpensEveryTypeAtTheStartWithItsLength) {
     }
 }
 
-TEST_F(MediaPlayerTest, RefusesWhatCannotPlayNamingTheFileAndLeavesNothingOpen) {
+TEST_P(MediaPlayerTest, RefusesWhatCannotPlayNamingTheFileAndLeavesNothingOpen) {
     for (const char* name : kUnplayable) {
         SCOPED_TRACE(name);
         Open(Path("tone.wav"));
@@ -102,7 +105,7 @@ TEST_F(MediaPlayerTest, RefusesWhatCannotPlayNamingTheFileAndLeavesNothingOpen) 
     }
 }
 
-TEST_F(MediaPlayerTest, MovesAndPlaysEveryTypeToTheEnd) {
+TEST_P(MediaPlayerTest, MovesAndPlaysEveryTypeToTheEnd) {
     for (const Playable& file : kPlayable) {
         SCOPED_TRACE(file.name);
         Open(Path(file.name));
@@ -121,7 +124,7 @@ TEST_F(MediaPlayerTest, MovesAndPlaysEveryTypeToTheEnd) {
     }
 }
 
-TEST_F(MediaPlayerTest, PlayAtTheEndStartsAgainFromTheBeginning) {
+TEST_P(MediaPlayerTest, PlayAtTheEndStartsAgainFromTheBeginning) {
     Open(Path("tone.wav"));
     player_.SetPosition(player_.Length() + 5000);
     EXPECT_EQ(player_.Position(), player_.Length());
@@ -130,7 +133,7 @@ TEST_F(MediaPlayerTest, PlayAtTheEndStartsAgainFromTheBeginning) {
     EXPECT_LT(player_.Position(), player_.Length() / 2);
 }
 
-TEST_F(MediaPlayerTest, PauseHoldsAndResumesWherePaused) {
+TEST_P(MediaPlayerTest, PauseHoldsAndResumesWherePaused) {
     Open(Path("tone.wav"));
     player_.Play();
     ASSERT_TRUE(Eventually([&] { return player_.Position() >= 200; }));
@@ -141,7 +144,7 @@ TEST_F(MediaPlayerTest, PauseHoldsAndResumesWherePaused) {
     EXPECT_LT(player_.Position(), player_.Length());
 }
 
-TEST_F(MediaPlayerTest, StopStandsStillWithTheFileOpenAndPauseLeavesItSo) {
+TEST_P(MediaPlayerTest, StopStandsStillWithTheFileOpenAndPauseLeavesItSo) {
     Open(Path("tone.wav"));
     player_.Play();
     ASSERT_TRUE(Eventually([&] { return player_.Position() >= 200; }));
@@ -156,7 +159,7 @@ TEST_F(MediaPlayerTest, StopStandsStillWithTheFileOpenAndPauseLeavesItSo) {
     EXPECT_TRUE(Eventually([&] { return player_.Position() > stopped; }));
 }
 
-TEST_F(MediaPlayerTest, WritingThePositionStandsThereWithinTheFile) {
+TEST_P(MediaPlayerTest, WritingThePositionStandsThereWithinTheFile) {
     Open(Path("tone.wav"));
     player_.Play();
     ASSERT_TRUE(Eventually([&] { return player_.Position() >= 100; }));
@@ -172,7 +175,7 @@ TEST_F(MediaPlayerTest, WritingThePositionStandsThereWithinTheFile) {
     }
 }
 
-TEST_F(MediaPlayerTest, NothingOpenRefusesAllButPositionAndClose) {
+TEST_P(MediaPlayerTest, NothingOpenRefusesAllButPositionAndClose) {
     const std::pair<const char*, std::function<void()>> refused[] = {
         {"Play", [&] { player_.Play(); }},     {"Pause", [&] { player_.Pause(); }},
         {"Stop", [&] { player_.Stop(); }},     {"SetPosition", [&] { player_.SetPosition(10); }},
@@ -194,7 +197,7 @@ TEST_F(MediaPlayerTest, NothingOpenRefusesAllButPositionAndClose) {
 
 // Names are file-system bytes: URI-special characters and bytes that are not UTF-8 must
 // reach the file unchanged.
-TEST_F(MediaPlayerTest, OpensFilesWhateverTheirNames) {
+TEST_P(MediaPlayerTest, OpensFilesWhateverTheirNames) {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
     const QByteArray tempDir = QFile::encodeName(temp.path()) + '/';
@@ -221,12 +224,12 @@ TEST_F(MediaPlayerTest, OpensFilesWhateverTheirNames) {
 }
 
 // With the decoder taken out of the registry the error says that a plug-in is missing.
-TEST_F(MediaPlayerTest, MissingDecoderIsNamedInTheError) {
+TEST_P(MediaPlayerTest, MissingDecoderIsNamedInTheError) {
     GstPluginFeature* decoder = gst_registry_lookup_feature(gst_registry_get(), "avdec_wmav2");
     ASSERT_NE(decoder, nullptr);
     const guint rank = gst_plugin_feature_get_rank(decoder);
     gst_plugin_feature_set_rank(decoder, GST_RANK_NONE);
-    MediaPlayer player(MediaOutput::Null);
+    MediaPlayer player(GetParam());
     player.SetFileName(Path("tone.wma"));
     QString text;
     try {
@@ -241,13 +244,68 @@ TEST_F(MediaPlayerTest, MissingDecoderIsNamedInTheError) {
     EXPECT_TRUE(text.contains(QStringLiteral("Windows Media"))) << text.toStdString();
 }
 
+// Takes an element out of the media system's choice while it lives.
+class ElementWithdrawn {
+  public:
+    explicit ElementWithdrawn(const char* name)
+        : feature_(gst_registry_lookup_feature(gst_registry_get(), name)) {
+        if (feature_) {
+            rank_ = gst_plugin_feature_get_rank(feature_);
+            gst_plugin_feature_set_rank(feature_, GST_RANK_NONE);
+        }
+    }
+    ~ElementWithdrawn() {
+        if (feature_) {
+            gst_plugin_feature_set_rank(feature_, rank_);
+            gst_object_unref(feature_);
+        }
+    }
+    ElementWithdrawn(const ElementWithdrawn&) = delete;
+    ElementWithdrawn& operator=(const ElementWithdrawn&) = delete;
+    bool Found() const { return feature_ != nullptr; }
+
+  private:
+    GstPluginFeature* feature_;
+    guint rank_ = 0;
+};
+
+// Without its parser or its synthesizer a MIDI file cannot play, so it does not open.
+TEST_P(MediaPlayerTest, RefusesMidiWithoutItsParserOrSynthesizer) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"tune.mid", "fluiddec"},
+        {"tune.rmi", "fluiddec"},
+        {"tune.mid", "midiparse"},
+        {"tune.rmi", "midiparse"},
+    };
+    for (const auto& [file, element] : cases) {
+        SCOPED_TRACE(std::string(file) + " without " + element);
+        ElementWithdrawn withdrawn(element);
+        ASSERT_TRUE(withdrawn.Found());
+        MediaPlayer player(GetParam());
+        player.SetFileName(Path(file));
+        try {
+            player.Open();
+            ADD_FAILURE() << "opened";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.Text().contains(Path(file))) << e.Text().toStdString();
+        }
+        EXPECT_FALSE(player.IsOpen());
+    }
+}
+
 // An MP3 without a length header tells its length only once some of it has played.
-TEST_F(MediaPlayerTest, LengthOfMp3WithoutHeaderIsLearntWhilePlaying) {
+TEST_P(MediaPlayerTest, LengthOfMp3WithoutHeaderIsLearntWhilePlaying) {
     Open(Path("vbr.mp3"));
     player_.Play();
     ASSERT_TRUE(Eventually([&] { return player_.Length() > 0; }));
     EXPECT_NEAR(player_.Length(), 2000, 300);
     EXPECT_TRUE(Eventually([&] { return player_.Position() == player_.Length(); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, MediaPlayerTest,
+                         ::testing::Values(MediaOutput::Null, MediaOutput::Probe),
+                         [](const ::testing::TestParamInfo<MediaOutput>& info) {
+                             return info.param == MediaOutput::Null ? "Null" : "Probe";
+                         });
 
 }  // namespace
