@@ -16,6 +16,7 @@
 #include "app/Pictures.h"
 #include "controls/TRadioGroup.h"
 #include "controls/TSRClock.h"
+#include "controls/TSmoothBar.h"
 #include "controls/TTrayIcon.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -192,7 +193,7 @@ void TMain1::CreatePlayerPanel() {
     SpeedButton3 = MakeToolButton(Panel3, {305, 58, 35, 37}, Pictures::PlaylistIcon(),
                                   QStringLiteral("Zobrazit/skrýt seznam skladeb"));
     SpeedButton3->setAutoRaise(false);
-    Bar = new QProgressBar(Panel3);
+    Bar = new TSmoothBar(Panel3);
     Bar->setGeometry(4, 43, 300, 12);
     Bar->setTextVisible(false);
     Bar->setRange(0, 1);
