@@ -1,5 +1,7 @@
 #include "about/TAutor.h"
 
+#include <QShowEvent>
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -109,7 +111,6 @@ TAutor::~TAutor() = default;
 void TAutor::CreateControls() {
     Image1 = new QLabel(this);
     Image1->setGeometry(rect());
-    LoadPicture();
     myLabel3d1 = Make3d(this, QStringLiteral("Somnivo verze "), {8, 24, 305, 25}, 21, kMaroon,
                         Style::Raised3d);
     myLabel3d1->SetAShadeLeftTop(kYellow);
@@ -153,6 +154,15 @@ void TAutor::CreateLinks() {
     myLabel3d4->OnClick = [this](TmyLabel3d* sender) { myLabel3d4Click(sender); };
     myLabel3d6->OnClick = [this](TmyLabel3d*) { myLabel3d6Click(); };
     myLabel3d7->OnClick = [this](TmyLabel3d*) { myLabel3d7Click(); };
+}
+
+void TAutor::showEvent(QShowEvent* event) {
+    // Decoded when first shown rather than at start-up, which it would slow for a window that
+    // is seldom opened.
+    if (Image1->pixmap().isNull()) {
+        LoadPicture();
+    }
+    QDialog::showEvent(event);
 }
 
 void TAutor::LoadPicture() {

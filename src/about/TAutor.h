@@ -47,6 +47,9 @@ class TAutor : public QDialog {
     void myLabel3d6Click();
     void myLabel3d7Click();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     TAutor(QWidget* parent, Dialogs& dialogs, std::unique_ptr<Desktop> desktop,
            std::unique_ptr<SystemInfo> system);

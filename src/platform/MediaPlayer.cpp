@@ -42,18 +42,28 @@ qint64 NsToMs(gint64 ns) {
 
 }  // namespace
 
-MediaPlayer::MediaPlayer(MediaOutput output) {
-    InitGStreamer();
-    const MediaPipeline made = MakeMediaPipeline(output);
-    pipeline_ = made.pipeline;
-    uriElement_ = made.uriElement;
-    bus_ = gst_element_get_bus(pipeline_);
-}
+MediaPlayer::MediaPlayer(MediaOutput output) : output_(output) {}
 
 MediaPlayer::~MediaPlayer() {
+    if (pipeline_ == nullptr) {
+        return;
+    }
     Close();
     gst_object_unref(bus_);
     gst_object_unref(pipeline_);
+}
+
+// The media system is started and the pipeline made at the first open, not at start-up, where
+// they would cost the program a good part of its start.
+void MediaPlayer::MakePipeline() {
+    if (pipeline_ != nullptr) {
+        return;
+    }
+    InitGStreamer();
+    const MediaPipeline made = MakeMediaPipeline(output_);
+    pipeline_ = made.pipeline;
+    uriElement_ = made.uriElement;
+    bus_ = gst_element_get_bus(pipeline_);
 }
 
 void MediaPlayer::SetFileName(const QString& path) {
@@ -67,6 +77,7 @@ void MediaPlayer::SetNativeFileName(const QByteArray& path) {
 }
 
 void MediaPlayer::Open() {
+    MakePipeline();
     Close();
     if (nativeFileName_.isEmpty()) {
         throw AppError(QStringLiteral("No file name to open"));
@@ -144,6 +155,9 @@ void MediaPlayer::Stop() {
 }
 
 void MediaPlayer::Close() noexcept {
+    if (pipeline_ == nullptr) {
+        return;
+    }
     gst_element_set_state(pipeline_, GST_STATE_NULL);
     ClearMediaPipeline({pipeline_, uriElement_});
     // Whatever the closed file still had to say is of no interest any more.

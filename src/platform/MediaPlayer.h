@@ -89,6 +89,9 @@ class MediaPlayer {
     void OnAsyncDone(_GstMessage* message);
     void OnElement(_GstMessage* message);
 
+    void MakePipeline();
+
+    MediaOutput output_;
     _GstElement* pipeline_ = nullptr;
     // Takes the file's URI: the playbin itself, or the decoder of the probe pipeline.
     _GstElement* uriElement_ = nullptr;

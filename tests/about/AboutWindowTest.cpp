@@ -35,6 +35,7 @@ TEST_F(AboutWindow, CreationFillsInVersionAndDate) {
     EXPECT_EQ(autor->size(), QSize(450, 338));
     EXPECT_EQ(autor->myLabel3d1->text(), "Somnivo verze 2.0");
     EXPECT_EQ(autor->Label2->text(), "Tato verze spatřila světlo světa: 05.03.24");
+    autor->show();  // the picture is decoded when the window is first shown
     ASSERT_FALSE(autor->Image1->pixmap().isNull());
     EXPECT_EQ(autor->Image1->pixmap().size(), QSize(450, 338));
     EXPECT_EQ(autor->myLabel3d3->text(), Author::kWebAddress);
