@@ -37,6 +37,8 @@ constexpr qint64 kLengthTolerance = 100;
 class MediaPlayerTest : public ::testing::TestWithParam<MediaOutput> {
   protected:
     void SetUp() override {
+        // Some cases reach the media system's registry before any engine has opened a file.
+        gst_init(nullptr, nullptr);
         QString error;
         dir_ = MediaFixtureDir(&error);
         ASSERT_FALSE(dir_.isEmpty()) << error.toStdString();
