@@ -1,9 +1,9 @@
 // The main window's part of the settings file.
 #include "about/TAutor.h"
 #include "app/TMain1.h"
-#include "app/WindowPlace.h"
 #include "controls/TRadioGroup.h"
 #include "platform/IniFile.h"
+#include "platform/WindowPlace.h"
 #include "playlist/TForm2.h"
 #include "scheduler/TNastav.h"
 

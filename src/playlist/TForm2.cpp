@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "app/WindowPlace.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
+#include "platform/WindowPlace.h"
 #include "playlist/TrackListModel.h"
 
 namespace {

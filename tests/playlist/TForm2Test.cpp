@@ -14,9 +14,9 @@
 
 #include <QItemSelectionModel>
 #include "PlayListTestSupport.h"
-#include "app/WindowPlace.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
+#include "platform/WindowPlace.h"
 #include "playlist/PlayListFile.h"
 #include "playlist/TForm2.h"
 

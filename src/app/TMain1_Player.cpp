@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "app/TMain1.h"
-#include "app/WindowPlace.h"
 #include "platform/Error.h"
+#include "platform/WindowPlace.h"
 #include "player/PlayerRules.h"
 #include "playlist/TForm2.h"
 
