@@ -1,7 +1,7 @@
 #include <QProgressBar>
 #include <QScrollBar>
 
-#include "player/PlayerFixture.h"
+#include "app/PlayerFixture.h"
 
 namespace {
 
