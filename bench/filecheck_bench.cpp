@@ -20,9 +20,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     QTemporaryDir dir;
-    RecordingDialogs dialogs;
-    RecordingDesktop desktop;
-    TForm2 window(dialogs, desktop, IniFile(dir.filePath(QStringLiteral("none.ini"))),
+    FakeServices services;
+    TForm2 window(services.AllServices(), IniFile(dir.filePath(QStringLiteral("none.ini"))),
                   dir.filePath(QStringLiteral("PlayList.plf")));
     MediaPlayer player(MediaOutput::Null);
     window.SetPlayer(&player);

@@ -9,11 +9,15 @@
 #include "about/TAutor.h"
 #include "app/TMain1.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Power.h"
+#include "platform/Services.h"
+#include "platform/Shell.h"
+#include "platform/SystemInfo.h"
 #include "platform/Volume.h"
 #include "playlist/PlayListFile.h"
 #include "playlist/TForm2.h"
@@ -68,10 +72,10 @@ QString AutoPlayListOrReport(Dialogs& dialogs) {
 
 }  // namespace
 
-Windows::Windows(const MainServices& services)
-    : main(std::make_unique<TMain1>(services)),
-      autor(new TAutor(main.get(), services.dialogs)),
-      playlist(std::make_unique<TForm2>(services.dialogs, desktop, IniFile(services.settingsFile),
+Windows::Windows(const Services& services, const QString& settingsFile, MediaOutput output)
+    : main(std::make_unique<TMain1>(services, settingsFile, output)),
+      autor(new TAutor(main.get(), services)),
+      playlist(std::make_unique<TForm2>(services, IniFile(settingsFile),
                                         AutoPlayListOrReport(services.dialogs))),
       nastav(new TNastav(main.get())) {
     main->SetWindows(autor, playlist.get(), nastav);
@@ -121,9 +125,12 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)
     SystemClock clock;
     LogindPower power;
     PulseVolume volume;
-    const MainServices services{clock, dialogs, power, Paths::SettingsFile(), volume};
+    QtDesktop desktop;
+    LinuxSystemInfo system;
+    ShellMixer mixer;
+    const Services services{clock, dialogs, power, volume, desktop, system, mixer};
 
-    Windows windows(services);
+    Windows windows(services, Paths::SettingsFile());
     RouteSessionEndTo(*windows.main);
     // The session manager asks before a log-off or shutdown that it does not force.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, windows.main.get(),

@@ -4,14 +4,14 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Desktop.h"
+#include "platform/MediaPlayer.h"
 
 class Dialogs;
 class TAutor;
 class TMain1;
 class TForm2;
 class TNastav;
-struct MainServices;
+struct Services;
 
 // The application object: title "Somnivo", and the general error report for every error that
 // an event handler lets through.
@@ -28,12 +28,12 @@ class SomnivoApplication : public QApplication {
 // The windows made at start, in the order they are made; destroyed in the same order. The main
 // window owns its two dialogs, which go with it.
 struct Windows {
-    explicit Windows(const MainServices& services);
+    // The settings live in `settingsFile`; the player plays to `output`.
+    Windows(const Services& services, const QString& settingsFile,
+            MediaOutput output = MediaOutput::System);
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 
-    // The play list window opens folders here; it outlives the windows.
-    QtDesktop desktop;
     std::unique_ptr<TMain1> main;
     TAutor* autor;
     std::unique_ptr<TForm2> playlist;

@@ -66,16 +66,13 @@ QPushButton* MakeBigButton(QWidget* parent, const QRect& place, const QIcon& ico
 
 }  // namespace
 
-TMain1::TMain1(const MainServices& services)
+TMain1::TMain1(const Services& services, QString settingsFile, MediaOutput output)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
-      clock_(services.clock),
-      dialogs_(services.dialogs),
-      power_(services.power),
-      volume_(services.volume),
-      mp_(std::make_unique<MediaPlayer>(services.mediaOutput)),
-      settingsFile_(services.settingsFile),
+      services_(services),
+      mp_(std::make_unique<MediaPlayer>(output)),
+      settingsFile_(std::move(settingsFile)),
       longTime_(LongTimeFormat::FromLocale(QLocale::system())) {
     setWindowTitle(QStringLiteral("Somnivo"));
     setWindowIcon(Pictures::AppIcon());
@@ -156,16 +153,16 @@ void TMain1::CreateScheduler() {
     }
     GroupBox1 = new QGroupBox(QStringLiteral("Aktuální čas"), this);
     GroupBox1->setGeometry(8, 144, 115, 121);
-    SRClock1 = new TSRClock(TSRClock::Kind::Analog, clock_, GroupBox1);
+    SRClock1 = new TSRClock(TSRClock::Kind::Analog, services_.clock, GroupBox1);
     SRClock1->setGeometry(8, 16, 97, 89);
     const QString hint =
         QStringLiteral("tlačítko myši levé - nahoru, pravé - dolů, prostřední - výběr");
     Panel1 = MakePanel(this, {136, 149, 217, 57});
-    SRClock2 = new TSRClock(TSRClock::Kind::Digital, clock_, Panel1);
+    SRClock2 = new TSRClock(TSRClock::Kind::Digital, services_.clock, Panel1);
     SRClock2->setGeometry(8, 8, 201, 41);
     SRClock2->setToolTip(hint);
     Panel2 = MakePanel(this, {136, 208, 217, 57});
-    SRClock3 = new TSRClock(TSRClock::Kind::Digital, clock_, Panel2);
+    SRClock3 = new TSRClock(TSRClock::Kind::Digital, services_.clock, Panel2);
     SRClock3->setGeometry(8, 8, 201, 41);
     SRClock3->setToolTip(hint);
 }
@@ -241,7 +238,7 @@ void TMain1::FormCreate() {
     ReadSettings();
     ShowVolume();
     PlaylistFinished = false;
-    SRClock3->SetValue(clock_.Today() + TimeValue::kMinute);
+    SRClock3->SetValue(services_.clock.Today() + TimeValue::kMinute);
     TrayIcon->ShowIcon();
     Timer1.start();
 }
@@ -268,7 +265,7 @@ bool TMain1::FormCloseQuery() {
         SaveSettings();
     } catch (const AppError& error) {
         // Settings are not worth keeping the user from leaving: report and close all the same.
-        ReportError(dialogs_, error.Text());
+        ReportError(services_.dialogs, error.Text());
     }
     return true;
 }

@@ -6,14 +6,10 @@
 #include <memory>
 
 #include "platform/MediaPlayer.h"
+#include "platform/Services.h"
 #include "scheduler/MissedTarget.h"
 #include "scheduler/TimeValue.h"
 
-class Clock;
-class Dialogs;
-class MediaPlayer;
-class Volume;
-class Power;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -29,23 +25,15 @@ class TRadioGroup;
 class TSRClock;
 class TTrayIcon;
 
-// What the main window needs of the system, handed over when it is made.
-struct MainServices {
-    const Clock& clock;
-    Dialogs& dialogs;
-    Power& power;
-    QString settingsFile;
-    Volume& volume;
-    // Where the player sends sound and pictures: the system's outputs, or nowhere in tests.
-    MediaOutput mediaOutput = MediaOutput::System;
-};
-
 // The main window: the switch-off scheduler, the player's controls and the toolbar.
 class TMain1 : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TMain1(const MainServices& services);
+    // Keeps its settings in `settingsFile`; the player sends sound and pictures to `output`: the
+    // system's outputs, or nowhere in tests.
+    TMain1(const Services& services, QString settingsFile,
+           MediaOutput output = MediaOutput::System);
     ~TMain1() override;
 
     // The windows made after this one; the main window shows them and saves their places.
@@ -179,10 +167,7 @@ class TMain1 : public QWidget {
     void ResumeAtBar();
     void TrackEnded();
 
-    const Clock& clock_;
-    Dialogs& dialogs_;
-    Power& power_;
-    Volume& volume_;
+    const Services services_;
     std::unique_ptr<MediaPlayer> mp_;
     QString settingsFile_;
     QString exeDirectory_;

@@ -17,20 +17,20 @@ constexpr int kActionLogOff = 2;
 void TMain1::SpustitClick() {
     const int mode = RadioGroup1->ItemIndex();
     if (mode == 2 && !Timer11.isActive()) {
-        dialogs_.ShowMessage(
+        services_.dialogs.ShowMessage(
             this,
             QStringLiteral("Nepřehrává se žádná skladba. Nastavená akce by se nikdy neprovedla"));
         return;
     }
     // The clock shows the time of day only; a countdown that shows zero would never come.
     if (mode == 1 && TimeValue::TimeOfDayMs(SRClock3->Value()) < 1000) {
-        dialogs_.ShowMessage(
+        services_.dialogs.ShowMessage(
             this,
             QStringLiteral("Počítadlo je již na nule. Nastavená akce by se nikdy neprovedla"));
         return;
     }
     if (mode == 1) {
-        SRClock2->SetValue(clock_.TimeOfDay() + TimeValue::TimeOfDay(SRClock3->Value()));
+        SRClock2->SetValue(services_.clock.TimeOfDay() + TimeValue::TimeOfDay(SRClock3->Value()));
     }
     Tag = 1;
     missed_.Reset();
@@ -73,7 +73,7 @@ void TMain1::Timer1Timer() {
 
 void TMain1::CheckTimeReached() {
     const double target = SRClock2->Value();
-    const double now = clock_.TimeOfDay();
+    const double now = services_.clock.TimeOfDay();
     const double remaining = TimeValue::Remaining(target, now);
     SRClock3->SetValue(remaining);
     const bool reached = longTime_.Format(target) == longTime_.Format(now);
@@ -93,7 +93,7 @@ void TMain1::PerformChosenAction() {
     if (action >= 0 && action <= kActionLogOff && beforeExitAction_) {
         beforeExitAction_();
     }
-    PerformPowerAction(power_, action);
+    PerformPowerAction(services_.power, action);
 }
 
 void TMain1::FormShow() {

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
+#include "platform/Services.h"
 #include "platform/WindowPlace.h"
 #include "playlist/TrackListModel.h"
 
@@ -35,11 +36,11 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& geome
 
 }  // namespace
 
-TForm2::TForm2(Dialogs& dialogs, Desktop& desktop, const IniFile& settings,
-               QString autoPlayListPath, QWidget* parent)
+TForm2::TForm2(const Services& services, const IniFile& settings, QString autoPlayListPath,
+               QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      dialogs_(dialogs),
-      desktop_(desktop),
+      dialogs_(services.dialogs),
+      desktop_(services.desktop),
       autoPlayListPath_(std::move(autoPlayListPath)) {
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Play List"));

@@ -22,6 +22,7 @@ class QModelIndex;
 class QProgressBar;
 class QPushButton;
 class TrackListModel;
+struct Services;
 
 // The play list window. It holds the track list, shows its texts in ListB, and carries the
 // commands that fill it (list files, file and folder dialogs, files dropped on ListB) and that
@@ -35,9 +36,9 @@ class TForm2 : public QWidget {
 
   public:
     // Takes its place from the "PlayList" section of `settings` and loads the automatic play
-    // list `autoPlayListPath`; a list that cannot be read is reported through `dialogs` and
-    // leaves the track list empty. Folders are opened through `desktop`.
-    TForm2(Dialogs& dialogs, Desktop& desktop, const IniFile& settings, QString autoPlayListPath,
+    // list `autoPlayListPath`; a list that cannot be read is reported through the dialogs and
+    // leaves the track list empty. Folders are opened on the services' desktop.
+    TForm2(const Services& services, const IniFile& settings, QString autoPlayListPath,
            QWidget* parent = nullptr);
     // Saves the automatic play list.
     ~TForm2() override;

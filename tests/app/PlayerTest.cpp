@@ -167,7 +167,10 @@ TEST(PlayerVolume, StartUpReadsTheLevelAndWritesItBack) {
         RecordingPower power;
         FakeVolume volume;
         volume.wave = c.wave;
-        Windows windows(MainServices{clock, dialogs, power, QString(), volume, MediaOutput::Null});
+        FakeServices others;
+        Windows windows(
+            Services{clock, dialogs, power, volume, others.desktop, others.system, others.mixer},
+            QString(), MediaOutput::Null);
         EXPECT_EQ(windows.main->ScrollBar1->value(), c.bar);
         EXPECT_EQ(windows.main->Panel13->text(), c.percent);
         EXPECT_EQ(volume.waveWrites.size(), c.writes ? 1 : 0);

@@ -91,7 +91,7 @@ class PlayListWindow : public ::testing::Test {
     QString AutoPath() const { return Path("PlayList.plf"); }
 
     std::unique_ptr<TForm2> MakeWindow(const QString& autoPath = QString()) {
-        return std::make_unique<TForm2>(dialogs_, desktop_, IniFile(SettingsPath()),
+        return std::make_unique<TForm2>(others_.With(dialogs_, desktop_), IniFile(SettingsPath()),
                                         autoPath.isEmpty() ? AutoPath() : autoPath);
     }
     std::unique_ptr<TForm2> ShownWindow() {
@@ -104,4 +104,5 @@ class PlayListWindow : public ::testing::Test {
     QTemporaryDir dir_;
     RecordingDialogs dialogs_;
     RecordingDesktop desktop_;
+    FakeServices others_;
 };
