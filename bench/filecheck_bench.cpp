@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir dir;
     FakeServices services;
-    TForm2 window(services.AllServices(), IniFile(dir.filePath(QStringLiteral("none.ini"))),
+    TrackList tracks;
+    TForm2 window(services.AllServices(), tracks, IniFile(dir.filePath(QStringLiteral("none.ini"))),
                   dir.filePath(QStringLiteral("PlayList.plf")));
     MediaPlayer player(MediaOutput::Null);
     window.SetPlayer(&player);

@@ -148,9 +148,10 @@ int main(int argc, char** argv) {
     FixedDialogs dialogs(listFile);
     QtDesktop desktop;
     FakeServices others;
+    TrackList tracks;
     TForm2 window(Services{others.clock, dialogs, others.power, others.volume, desktop,
                            others.system, others.mixer},
-                  IniFile(dir.filePath(QStringLiteral("none.ini"))),
+                  tracks, IniFile(dir.filePath(QStringLiteral("none.ini"))),
                   dir.filePath(QStringLiteral("PlayList.plf")));
     window.show();
     QApplication::processEvents();

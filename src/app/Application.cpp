@@ -73,9 +73,9 @@ QString AutoPlayListOrReport(Dialogs& dialogs) {
 }  // namespace
 
 Windows::Windows(const Services& services, const QString& settingsFile, MediaOutput output)
-    : main(std::make_unique<TMain1>(services, settingsFile, output)),
+    : main(std::make_unique<TMain1>(services, tracks, settingsFile, output)),
       autor(new TAutor(main.get(), services)),
-      playlist(std::make_unique<TForm2>(services, IniFile(settingsFile),
+      playlist(std::make_unique<TForm2>(services, tracks, IniFile(settingsFile),
                                         AutoPlayListOrReport(services.dialogs))),
       nastav(new TNastav(main.get())) {
     main->SetWindows(autor, playlist.get(), nastav);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/MediaPlayer.h"
+#include "playlist/TrackList.h"
 
 class Dialogs;
 class TAutor;
@@ -34,6 +35,8 @@ struct Windows {
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 
+    // Made before the windows and gone after them: the list they all work on.
+    TrackList tracks;
     std::unique_ptr<TMain1> main;
     TAutor* autor;
     std::unique_ptr<TForm2> playlist;

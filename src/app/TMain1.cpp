@@ -66,11 +66,13 @@ QPushButton* MakeBigButton(QWidget* parent, const QRect& place, const QIcon& ico
 
 }  // namespace
 
-TMain1::TMain1(const Services& services, QString settingsFile, MediaOutput output)
+TMain1::TMain1(const Services& services, TrackList& tracks, QString settingsFile,
+               MediaOutput output)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       services_(services),
+      tracks_(tracks),
       mp_(std::make_unique<MediaPlayer>(output)),
       settingsFile_(std::move(settingsFile)),
       longTime_(LongTimeFormat::FromLocale(QLocale::system())) {

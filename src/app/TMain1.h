@@ -24,15 +24,16 @@ class TNastav;
 class TRadioGroup;
 class TSRClock;
 class TTrayIcon;
+class TrackList;
 
 // The main window: the switch-off scheduler, the player's controls and the toolbar.
 class TMain1 : public QWidget {
     Q_OBJECT
 
   public:
-    // Keeps its settings in `settingsFile`; the player sends sound and pictures to `output`: the
-    // system's outputs, or nowhere in tests.
-    TMain1(const Services& services, QString settingsFile,
+    // Plays `tracks` and keeps its settings in `settingsFile`; the player sends sound and
+    // pictures to `output`: the system's outputs, or nowhere in tests.
+    TMain1(const Services& services, TrackList& tracks, QString settingsFile,
            MediaOutput output = MediaOutput::System);
     ~TMain1() override;
 
@@ -168,6 +169,7 @@ class TMain1 : public QWidget {
     void TrackEnded();
 
     const Services services_;
+    TrackList& tracks_;
     std::unique_ptr<MediaPlayer> mp_;
     QString settingsFile_;
     QString exeDirectory_;

@@ -53,19 +53,18 @@ void TMain1::PlayCurrentTrack() {
 // One attempt of a recovery chain; `tried` holds the paths the chain has attempted, so that an
 // entry that fails when played but opens in the check cannot keep the chain going.
 bool TMain1::PlayTrack(QList<QByteArray>& tried) {
-    TrackList& tracks = playlist_->Tracks();
-    if (tracks.Count() == 0) {
+    if (tracks_.Count() == 0) {
         return false;
     }
     try {
-        const int current = tracks.CurrentIndex();
-        const QByteArray path = tracks.Path(current);
+        const int current = tracks_.CurrentIndex();
+        const QByteArray path = tracks_.Path(current);
         if (tried.contains(path)) {
             return false;
         }
         tried << path;
         MP().SetNativeFileName(path);
-        tracks.Select(TrackList::ListA, current);
+        tracks_.Select(TrackList::ListA, current);
         MP().Open();
         MP().Play();
         Timer11.start();
@@ -102,15 +101,13 @@ void TMain1::ComeToRest() {
 }
 
 void TMain1::AdvanceToNextTrack() {
-    if (playlist_ != nullptr && PlayerRules::AdvanceToNextTrack(playlist_->Tracks())) {
+    if (PlayerRules::AdvanceToNextTrack(tracks_)) {
         PlaylistFinished = true;
     }
 }
 
 void TMain1::StepToPreviousTrack() {
-    if (playlist_ != nullptr) {
-        PlayerRules::StepToPreviousTrack(playlist_->Tracks());
-    }
+    PlayerRules::StepToPreviousTrack(tracks_);
 }
 
 void TMain1::Timer11Timer() {
@@ -120,9 +117,8 @@ void TMain1::Timer11Timer() {
         Bar->setValue(static_cast<int>(std::clamp<qint64>(MP().Position(), 0, Bar->maximum())));
         Panel16->setText(PlayerRules::PercentText(Bar->value(), Bar->maximum()));
     } catch (const AppError&) {
-        TrackList& tracks = playlist_->Tracks();
-        tracks.SyncSelection();
-        tracks.DeleteSelectedPair();
+        tracks_.SyncSelection();
+        tracks_.DeleteSelectedPair();
         PlayCurrentTrack();
     }
     // After a recovery that came to rest nothing is open and there is no end to look for.
@@ -145,14 +141,13 @@ void TMain1::PlayClick() {
     if (Panel11->text() == kPaused) {
         ResumeAtBar();
     } else {
-        TrackList& tracks = playlist_->Tracks();
-        if (tracks.Highlight() < 0) {
-            tracks.SetHighlight(0);
-            tracks.SetCurrentIndex(tracks.Highlight());
+        if (tracks_.Highlight() < 0) {
+            tracks_.SetHighlight(0);
+            tracks_.SetCurrentIndex(tracks_.Highlight());
         }
         PlayCurrentTrack();
     }
-    if (playlist_->Tracks().Count() == 0 && !Timer11.isActive()) {
+    if (tracks_.Count() == 0 && !Timer11.isActive()) {
         playlist_->OpenFilesIntoList();
     }
 }
@@ -198,7 +193,7 @@ void TMain1::PrevClick() {
 
 void TMain1::OpenClick() {
     playlist_->OpenFilesIntoList();
-    playlist_->Tracks().RenumberList();
+    tracks_.RenumberList();
     playlist_->ShowTrackCount();
 }
 

@@ -7,7 +7,7 @@ TForm4* TMain1::ShowTrackInfoWindow() {
     if (playlist_ == nullptr) {
         return nullptr;
     }
-    auto* window = new TForm4(*this, playlist_->Tracks(), playlist_);
+    auto* window = new TForm4(*this, tracks_, playlist_);
     window->show();
     return window;
 }

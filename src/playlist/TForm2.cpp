@@ -36,12 +36,13 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& geome
 
 }  // namespace
 
-TForm2::TForm2(const Services& services, const IniFile& settings, QString autoPlayListPath,
-               QWidget* parent)
+TForm2::TForm2(const Services& services, TrackList& tracks, const IniFile& settings,
+               QString autoPlayListPath, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       dialogs_(services.dialogs),
       desktop_(services.desktop),
-      autoPlayListPath_(std::move(autoPlayListPath)) {
+      autoPlayListPath_(std::move(autoPlayListPath)),
+      tracks_(tracks) {
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Play List"));
     const WindowPlace outer = PlaceOf(*this);
@@ -56,9 +57,6 @@ TForm2::TForm2(const Services& services, const IniFile& settings, QString autoPl
 
 TForm2::~TForm2() {
     FormDestroy();
-    // The list and its model read the track list, which goes before the widget's children do.
-    delete ListB;
-    delete model_;
 }
 
 void TForm2::CreateControls() {

@@ -29,17 +29,18 @@ struct Services;
 // edit it (removing, marking, moving entries with the mouse).
 //
 // The window is a separate top-level window without title-bar buttons. show() shows it and
-// close() only hides it; closing it never ends the program. The track list lives as long as
-// the window; every change made through Tracks() shows in ListB at once.
+// close() only hides it; closing it never ends the program. The track list is handed over and
+// must outlive the window; every change made to it shows in ListB at once.
 class TForm2 : public QWidget {
     Q_OBJECT
 
   public:
-    // Takes its place from the "PlayList" section of `settings` and loads the automatic play
-    // list `autoPlayListPath`; a list that cannot be read is reported through the dialogs and
-    // leaves the track list empty. Folders are opened on the services' desktop.
-    TForm2(const Services& services, const IniFile& settings, QString autoPlayListPath,
-           QWidget* parent = nullptr);
+    // Shows `tracks`. Takes its place from the "PlayList" section of `settings` and loads the
+    // automatic play list `autoPlayListPath` into the track list; a list that cannot be read is
+    // reported through the dialogs and leaves the track list as it was. Folders are opened on
+    // the services' desktop.
+    TForm2(const Services& services, TrackList& tracks, const IniFile& settings,
+           QString autoPlayListPath, QWidget* parent = nullptr);
     // Saves the automatic play list.
     ~TForm2() override;
 
@@ -197,7 +198,7 @@ class TForm2 : public QWidget {
     Dialogs& dialogs_;
     Desktop& desktop_;
     const QString autoPlayListPath_;
-    TrackList tracks_;
+    TrackList& tracks_;
     TrackListModel* model_ = nullptr;
     bool showingSelection_ = false;  // the view and the track list are being brought together
     int rememberedFirstRow_ = 0;

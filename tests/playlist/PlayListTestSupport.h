@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <deque>
 #include <memory>
 
 #include "platform/IniFile.h"
@@ -90,8 +91,10 @@ class PlayListWindow : public ::testing::Test {
     QString SettingsPath() const { return Path("somnivo.ini"); }
     QString AutoPath() const { return Path("PlayList.plf"); }
 
+    // Each window shows a list of its own, as in a run of the program of its own.
     std::unique_ptr<TForm2> MakeWindow(const QString& autoPath = QString()) {
-        return std::make_unique<TForm2>(others_.With(dialogs_, desktop_), IniFile(SettingsPath()),
+        return std::make_unique<TForm2>(others_.With(dialogs_, desktop_), lists_.emplace_back(),
+                                        IniFile(SettingsPath()),
                                         autoPath.isEmpty() ? AutoPath() : autoPath);
     }
     std::unique_ptr<TForm2> ShownWindow() {
@@ -102,6 +105,7 @@ class PlayListWindow : public ::testing::Test {
     }
 
     QTemporaryDir dir_;
+    std::deque<TrackList> lists_;
     RecordingDialogs dialogs_;
     RecordingDesktop desktop_;
     FakeServices others_;
