@@ -149,9 +149,10 @@ int main(int argc, char** argv) {
     QtDesktop desktop;
     FakeServices others;
     TrackList tracks;
+    IdlePlayer player;
     TForm2 window(Services{others.clock, dialogs, others.power, others.volume, desktop,
                            others.system, others.mixer},
-                  tracks, IniFile(dir.filePath(QStringLiteral("none.ini"))),
+                  tracks, player, IniFile(dir.filePath(QStringLiteral("none.ini"))),
                   dir.filePath(QStringLiteral("PlayList.plf")));
     window.show();
     QApplication::processEvents();

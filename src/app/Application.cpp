@@ -6,13 +6,11 @@
 #include <QTimer>
 #include <csignal>
 
-#include "about/TAutor.h"
 #include "app/TMain1.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
-#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Power.h"
 #include "platform/Services.h"
@@ -20,8 +18,6 @@
 #include "platform/SystemInfo.h"
 #include "platform/Volume.h"
 #include "playlist/PlayListFile.h"
-#include "playlist/TForm2.h"
-#include "scheduler/TNastav.h"
 
 SomnivoApplication::SomnivoApplication(int& argc, char** argv, Dialogs& dialogs)
     : QApplication(argc, argv), dialogs_(dialogs) {
@@ -46,17 +42,6 @@ bool SomnivoApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-Windows::~Windows() {
-    DestroyInOrder();
-}
-
-void Windows::DestroyInOrder() {
-    main.reset();
-    autor = nullptr;
-    nastav = nullptr;
-    playlist.reset();
-}
-
 namespace {
 
 // Where the automatic play list lives; an empty path, after a report, when the state directory
@@ -73,21 +58,12 @@ QString AutoPlayListOrReport(Dialogs& dialogs) {
 }  // namespace
 
 Windows::Windows(const Services& services, const QString& settingsFile, MediaOutput output)
-    : main(std::make_unique<TMain1>(services, tracks, settingsFile, output)),
-      autor(new TAutor(main.get(), services)),
-      playlist(std::make_unique<TForm2>(services, tracks, IniFile(settingsFile),
-                                        AutoPlayListOrReport(services.dialogs))),
-      nastav(new TNastav(main.get())) {
-    main->SetWindows(autor, playlist.get(), nastav);
-    main->SetBeforeExitAction([form2 = playlist.get()] {
-        try {
-            form2->SaveAutoPlayList();
-        } catch (const AppError& error) {
-            // A message box now would hold up the shutdown until someone answers it.
-            qWarning("%s", qPrintable(error.Text()));
-        }
-    });
-}
+    : main(std::make_unique<TMain1>(services, tracks,
+                                    KeptFiles{settingsFile, AutoPlayListOrReport(services.dialogs)},
+                                    output)),
+      autor(&main->Autor()),
+      playlist(&main->PlayList()),
+      nastav(&main->Nastav()) {}
 
 namespace {
 
@@ -147,7 +123,5 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)
         QTimer::singleShot(0, windows.main.get(),
                            [&] { afterShow(*windows.main, *windows.playlist); });
     }
-    const int result = app.exec();
-    windows.DestroyInOrder();
-    return result;
+    return app.exec();
 }

@@ -26,8 +26,8 @@ class SomnivoApplication : public QApplication {
     Dialogs& dialogs_;
 };
 
-// The windows made at start, in the order they are made; destroyed in the same order. The main
-// window owns its two dialogs, which go with it.
+// The windows made at start over the track list they share: the list is made first and goes
+// last. The main window makes the other windows, which go with it.
 struct Windows {
     // The settings live in `settingsFile`; the player plays to `output`.
     Windows(const Services& services, const QString& settingsFile,
@@ -35,15 +35,12 @@ struct Windows {
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 
-    // Made before the windows and gone after them: the list they all work on.
     TrackList tracks;
     std::unique_ptr<TMain1> main;
+    // The main window's own windows.
     TAutor* autor;
-    std::unique_ptr<TForm2> playlist;
+    TForm2* playlist;
     TNastav* nastav;
-
-    ~Windows();
-    void DestroyInOrder();
 };
 
 // The program: makes its windows on the real services, shows the main window and runs until it

@@ -21,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "playlist/TForm2.h"
 #include "scheduler/TNastav.h"
@@ -66,7 +67,7 @@ QPushButton* MakeBigButton(QWidget* parent, const QRect& place, const QIcon& ico
 
 }  // namespace
 
-TMain1::TMain1(const Services& services, TrackList& tracks, QString settingsFile,
+TMain1::TMain1(const Services& services, TrackList& tracks, const KeptFiles& files,
                MediaOutput output)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -74,7 +75,7 @@ TMain1::TMain1(const Services& services, TrackList& tracks, QString settingsFile
       services_(services),
       tracks_(tracks),
       mp_(std::make_unique<MediaPlayer>(output)),
-      settingsFile_(std::move(settingsFile)),
+      settingsFile_(files.settings),
       longTime_(LongTimeFormat::FromLocale(QLocale::system())) {
     setWindowTitle(QStringLiteral("Somnivo"));
     setWindowIcon(Pictures::AppIcon());
@@ -83,22 +84,19 @@ TMain1::TMain1(const Services& services, TrackList& tracks, QString settingsFile
     ConnectEvents();
     ConnectPlayer();
     FormCreate();
+    CreateWindows(files.autoPlayList);
 }
 
 TMain1::~TMain1() = default;
 
-void TMain1::SetWindows(TAutor* autor, TForm2* playlist, TNastav* nastav) {
-    autor_ = autor;
-    playlist_ = playlist;
-    nastav_ = nastav;
-    if (nastav_ != nullptr) {
-        nastav_->OnTimeChosen = [this](double value) { NastavChosen(value); };
-    }
-    if (playlist_ != nullptr) {
-        playlist_->SetPlayer(mp_.get());
-        connect(playlist_, &TForm2::PlayCurrentTrackRequested, this, &TMain1::PlayCurrentTrack);
-        connect(playlist_, &TForm2::ViewFileInfoRequested, this, &TMain1::ShowTrackInfoWindow);
-    }
+void TMain1::CreateWindows(const QString& autoPlayListFile) {
+    autor_ = new TAutor(this, services_);
+    playlist_ = std::make_unique<TForm2>(services_, tracks_, *this, IniFile(settingsFile_),
+                                         autoPlayListFile);
+    nastav_ = new TNastav(this);
+    nastav_->OnTimeChosen = [this](double value) { NastavChosen(value); };
+    connect(playlist_.get(), &TForm2::PlayCurrentTrackRequested, this, &TMain1::PlayCurrentTrack);
+    connect(playlist_.get(), &TForm2::ViewFileInfoRequested, this, &TMain1::ShowTrackInfoWindow);
 }
 
 void TMain1::CreateControls() {
@@ -290,9 +288,6 @@ void TMain1::SpeedButton2Click() {
 }
 
 void TMain1::SpeedButton3Click() {
-    if (playlist_ == nullptr) {
-        return;
-    }
     const bool flat = SpeedButton3->autoRaise();
     SpeedButton3->setAutoRaise(!flat);
     if (flat) {
@@ -303,9 +298,7 @@ void TMain1::SpeedButton3Click() {
 }
 
 void TMain1::SpeedButton8Click() {
-    if (autor_ != nullptr) {
-        autor_->exec();
-    }
+    autor_->exec();
 }
 
 void TMain1::TrayIconClick() {

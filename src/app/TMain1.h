@@ -7,6 +7,7 @@
 
 #include "platform/MediaPlayer.h"
 #include "platform/Services.h"
+#include "playlist/TrackPlayer.h"
 #include "scheduler/MissedTarget.h"
 #include "scheduler/TimeValue.h"
 
@@ -26,21 +27,30 @@ class TSRClock;
 class TTrayIcon;
 class TrackList;
 
-// The main window: the switch-off scheduler, the player's controls and the toolbar.
-class TMain1 : public QWidget {
+// The files the program keeps between runs.
+struct KeptFiles {
+    QString settings;
+    // The automatic play list; empty when it cannot be kept.
+    QString autoPlayList;
+};
+
+// The main window: the switch-off scheduler, the player's controls and the toolbar. It is the
+// player of the track list, and it makes the windows it opens: the About window, the play list
+// window and the time dialog, which go with it.
+class TMain1 : public QWidget, public TrackPlayer {
     Q_OBJECT
 
   public:
-    // Plays `tracks` and keeps its settings in `settingsFile`; the player sends sound and
-    // pictures to `output`: the system's outputs, or nowhere in tests.
-    TMain1(const Services& services, TrackList& tracks, QString settingsFile,
+    // Plays `tracks`, which must outlive it; the player sends sound and pictures to `output`:
+    // the system's outputs, or nowhere in tests.
+    TMain1(const Services& services, TrackList& tracks, const KeptFiles& files,
            MediaOutput output = MediaOutput::System);
     ~TMain1() override;
 
-    // The windows made after this one; the main window shows them and saves their places.
-    void SetWindows(TAutor* autor, TForm2* playlist, TNastav* nastav);
-    // Runs right before an action that ends the session or the system.
-    void SetBeforeExitAction(std::function<void()> hook) { beforeExitAction_ = std::move(hook); }
+    // The windows it made.
+    TAutor& Autor() { return *autor_; }
+    TForm2& PlayList() { return *playlist_; }
+    TNastav& Nastav() { return *nastav_; }
 
     // Controls, by their design names.
     QFrame* ToolBar1;
@@ -110,8 +120,8 @@ class TMain1 : public QWidget {
 
     // Player.
     void PlayCurrentTrack();
-    void AdvanceToNextTrack();
-    void StepToPreviousTrack();
+    void AdvanceToNextTrack() override;
+    void StepToPreviousTrack() override;
     void Timer11Timer();
     void PlayClick();
     void PauseClick();
@@ -133,8 +143,13 @@ class TMain1 : public QWidget {
 
     // Track information: a new information window on the current entry of the play list,
     // shown beside the other windows and owned by the play list window. Every call makes
-    // another window; nullptr before the play list window is known.
+    // another window.
     TForm4* ShowTrackInfoWindow();
+
+    // What the play list's windows ask of the player.
+    QByteArray PlayerFile() const override;
+    bool LookAtPlayingFile(const QByteArray& path, const std::function<void()>& look) override;
+    void ReopenPlayingFile() override;
 
     // Time entry.
     void SRClock2MouseMove(int x);
@@ -152,12 +167,14 @@ class TMain1 : public QWidget {
     void CreateToolBar();
     void CreateScheduler();
     void CreatePlayerPanel();
+    void CreateWindows(const QString& autoPlayListFile);
     void ConnectEvents();
     void FormCreate();
     void ReadSettings();
     bool FormCloseQuery();
     void FormClose();
     void PerformChosenAction();
+    void SaveAutoPlayListBeforeExit();
     void StepClock(TSRClock* clock, int group, Qt::MouseButton button);
     void NastavChosen(double value);
     void ConnectPlayer();
@@ -178,7 +195,7 @@ class TMain1 : public QWidget {
     int clock2Group_ = 0;
     int clock3Group_ = 0;
     TAutor* autor_ = nullptr;
-    TForm2* playlist_ = nullptr;
+    // Made last and gone first: it holds this window as its player.
+    std::unique_ptr<TForm2> playlist_;
     TNastav* nastav_ = nullptr;
-    std::function<void()> beforeExitAction_;
 };

@@ -43,9 +43,6 @@ void TMain1::ConnectPlayer() {
 }
 
 void TMain1::PlayCurrentTrack() {
-    if (playlist_ == nullptr) {
-        return;
-    }
     QList<QByteArray> tried;
     PlayTrack(tried);
 }
@@ -195,6 +192,17 @@ void TMain1::OpenClick() {
     playlist_->OpenFilesIntoList();
     tracks_.RenumberList();
     playlist_->ShowTrackCount();
+}
+
+QByteArray TMain1::PlayerFile() const {
+    return mp_->NativeFileName();
+}
+
+void TMain1::ReopenPlayingFile() {
+    const qint64 position = MP().Position();
+    MP().Open();
+    MP().SetPosition(position);
+    MP().Play();
 }
 
 void TMain1::BarMouseDown(Qt::MouseButton button, int x) {

@@ -7,6 +7,8 @@
 #include "controls/TTrayIcon.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Error.h"
+#include "playlist/TForm2.h"
 #include "scheduler/PowerActions.h"
 
 namespace {
@@ -90,10 +92,19 @@ void TMain1::PerformAction() {
 void TMain1::PerformChosenAction() {
     const int action = RadioGroup2->ItemIndex();
     // Shutdown, restart and log-off end the program by force; what it keeps must be saved now.
-    if (action >= 0 && action <= kActionLogOff && beforeExitAction_) {
-        beforeExitAction_();
+    if (action >= 0 && action <= kActionLogOff) {
+        SaveAutoPlayListBeforeExit();
     }
     PerformPowerAction(services_.power, action);
+}
+
+void TMain1::SaveAutoPlayListBeforeExit() {
+    try {
+        playlist_->SaveAutoPlayList();
+    } catch (const AppError& error) {
+        // A message box now would hold up the shutdown until someone answers it.
+        qWarning("%s", qPrintable(error.Text()));
+    }
 }
 
 void TMain1::FormShow() {

@@ -44,6 +44,6 @@ void TMain1::SaveSettings() {
     WritePlace(ini, kMain, main);
     ini.WriteInteger(kMain, "Kdy", RadioGroup1->ItemIndex());
     ini.WriteInteger(kMain, "Akce", RadioGroup2->ItemIndex());
-    WritePlace(ini, kPlayList, playlist_ != nullptr ? PlaceOf(*playlist_) : WindowPlace{});
-    WritePlace(ini, kTime, nastav_ != nullptr ? PlaceOf(*nastav_) : WindowPlace{});
+    WritePlace(ini, kPlayList, PlaceOf(*playlist_));
+    WritePlace(ini, kTime, PlaceOf(*nastav_));
 }

@@ -43,10 +43,8 @@ void TMain1::StepClock(TSRClock* clock, int group, Qt::MouseButton button) {
             clock->SetValue(clock->Value() - kSteps[group]);
             break;
         case Qt::MiddleButton:
-            if (nastav_ != nullptr) {
-                nastav_->SetTime(TimeValue::Split(clock->Value()));
-                nastav_->exec();
-            }
+            nastav_->SetTime(TimeValue::Split(clock->Value()));
+            nastav_->exec();
             break;
         default:
             break;

@@ -36,9 +36,10 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& geome
 
 }  // namespace
 
-TForm2::TForm2(const Services& services, TrackList& tracks, const IniFile& settings,
-               QString autoPlayListPath, QWidget* parent)
+TForm2::TForm2(const Services& services, TrackList& tracks, TrackPlayer& player,
+               const IniFile& settings, QString autoPlayListPath, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      player_(player),
       dialogs_(services.dialogs),
       desktop_(services.desktop),
       autoPlayListPath_(std::move(autoPlayListPath)),
@@ -121,6 +122,7 @@ void TForm2::CreateGroupBox() {
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     Button1 = MakeButton(GroupBox1, QStringLiteral("Stop"), QRect(56, 56, 95, 17));
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     QPalette red = Button1->palette();
     red.setColor(QPalette::ButtonText, Qt::red);
     Button1->setPalette(red);
@@ -163,13 +165,13 @@ void TForm2::CreateMenus() {
     CreateEditMenus();
 }
 
-// The file check connects to its item.
 void TForm2::CreateEditMenus() {
     PopupMenu2 = CreateButtonMenu(Rem);
     Clearplaylist1 = AddItem(PopupMenu2, QStringLiteral("Vyprázdnit seznam skladeb"),
                              &TForm2::Clearplaylist1Click);
     PopupMenu2->addSeparator();
-    ClearBadFiles1 = AddItem(PopupMenu2, QStringLiteral("Odebrat vadné soubory"));
+    ClearBadFiles1 =
+        AddItem(PopupMenu2, QStringLiteral("Odebrat vadné soubory"), &TForm2::ClearBadFiles1Click);
     Crop1 = AddItem(PopupMenu2, QStringLiteral("Odebrat neoznačené"), &TForm2::Crop1Click);
     Clearselected1 =
         AddItem(PopupMenu2, QStringLiteral("Odebrat označené"), &TForm2::Clearselected1Click);

@@ -22,6 +22,7 @@ class QModelIndex;
 class QProgressBar;
 class QPushButton;
 class TrackListModel;
+class TrackPlayer;
 struct Services;
 
 // The play list window. It holds the track list, shows its texts in ListB, and carries the
@@ -35,12 +36,12 @@ class TForm2 : public QWidget {
     Q_OBJECT
 
   public:
-    // Shows `tracks`. Takes its place from the "PlayList" section of `settings` and loads the
-    // automatic play list `autoPlayListPath` into the track list; a list that cannot be read is
-    // reported through the dialogs and leaves the track list as it was. Folders are opened on
-    // the services' desktop.
-    TForm2(const Services& services, TrackList& tracks, const IniFile& settings,
-           QString autoPlayListPath, QWidget* parent = nullptr);
+    // Shows `tracks`, which `player` plays. Takes its place from the "PlayList" section of
+    // `settings` and loads the automatic play list `autoPlayListPath` into the track list; a list
+    // that cannot be read is reported through the dialogs and leaves the track list as it was.
+    // Folders are opened on the services' desktop.
+    TForm2(const Services& services, TrackList& tracks, TrackPlayer& player,
+           const IniFile& settings, QString autoPlayListPath, QWidget* parent = nullptr);
     // Saves the automatic play list.
     ~TForm2() override;
 
@@ -140,10 +141,9 @@ class TForm2 : public QWidget {
     QAction* Viewfileinfo1 = nullptr;
     QAction* Refresh1 = nullptr;
 
-    // The file check. SetPlayer() gives it the player's engine and connects its commands.
-    void SetPlayer(MediaPlayer* player);
-    // Tries every entry with a second engine, from the last up, and removes those that cannot
-    // be opened; the player's own file is opened again in the player and plays on where it was.
+    // The file check. Tries every entry with an engine of its own, from the last up, and removes
+    // those that cannot be opened; the player's own file is opened again by the player and plays
+    // on where it was.
     // Lets pending events run once per entry. Ends at "Stop", or when the list has changed under
     // it so that its index is no longer valid. Neither renumbers nor counts.
     void RemoveBadFiles();
@@ -193,7 +193,7 @@ class TForm2 : public QWidget {
 
     void CheckEntry(MediaPlayer& second, int index);
 
-    MediaPlayer* player_ = nullptr;
+    TrackPlayer& player_;
     bool checkRunning_ = false;
     Dialogs& dialogs_;
     Desktop& desktop_;

@@ -1,25 +1,17 @@
 // The file check of the play list window.
-#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 
 #include "platform/Error.h"
 #include "platform/MediaPlayer.h"
 #include "playlist/TForm2.h"
+#include "playlist/TrackPlayer.h"
 
 namespace {
 const QColor kNavy(0, 0, 128);
-}
-
-void TForm2::SetPlayer(MediaPlayer* player) {
-    player_ = player;
-    connect(ClearBadFiles1, &QAction::triggered, this, &TForm2::ClearBadFiles1Click,
-            Qt::UniqueConnection);
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click, Qt::UniqueConnection);
 }
 
 void TForm2::RemoveBadFiles() {
@@ -56,15 +48,12 @@ void TForm2::RemoveBadFiles() {
 void TForm2::CheckEntry(MediaPlayer& second, int index) {
     try {
         const QByteArray& path = tracks_.Path(index);
-        if (player_ == nullptr || path != player_->NativeFileName()) {
+        if (path != player_.PlayerFile()) {
             second.SetNativeFileName(path);
             second.Open();
             return;
         }
-        const qint64 position = player_->Position();
-        player_->Open();
-        player_->SetPosition(position);
-        player_->Play();
+        player_.ReopenPlayingFile();
     } catch (const AppError&) {
         tracks_.RemoveTrack(index);
     }
@@ -75,11 +64,8 @@ void TForm2::ClearBadFiles1Click() {
         RemoveBadFiles();
         tracks_.RenumberList();
         ShowTrackCount();
-        if (player_ == nullptr) {
-            return;
-        }
         for (int i = 0; i < tracks_.Count(); ++i) {
-            if (tracks_.Path(i) == player_->NativeFileName()) {
+            if (tracks_.Path(i) == player_.PlayerFile()) {
                 tracks_.Select(TrackList::ListB, i);
                 break;
             }

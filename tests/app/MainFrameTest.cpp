@@ -120,7 +120,7 @@ TEST_F(MainFrameTest, QuitButtonClosesNormallyWithoutAnyPowerAction) {
 
 TEST_F(MainFrameTest, PlaylistButtonTogglesTheWindowAndItsLook) {
     Main();
-    QWidget* playlist = windows->playlist.get();
+    QWidget* playlist = windows->playlist;
     EXPECT_FALSE(playlist->isVisible());
     Main().SpeedButton3->click();
     EXPECT_TRUE(playlist->isVisible());

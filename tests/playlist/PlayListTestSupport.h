@@ -94,7 +94,7 @@ class PlayListWindow : public ::testing::Test {
     // Each window shows a list of its own, as in a run of the program of its own.
     std::unique_ptr<TForm2> MakeWindow(const QString& autoPath = QString()) {
         return std::make_unique<TForm2>(others_.With(dialogs_, desktop_), lists_.emplace_back(),
-                                        IniFile(SettingsPath()),
+                                        player_, IniFile(SettingsPath()),
                                         autoPath.isEmpty() ? AutoPath() : autoPath);
     }
     std::unique_ptr<TForm2> ShownWindow() {
@@ -106,6 +106,7 @@ class PlayListWindow : public ::testing::Test {
 
     QTemporaryDir dir_;
     std::deque<TrackList> lists_;
+    IdlePlayer player_;
     RecordingDialogs dialogs_;
     RecordingDesktop desktop_;
     FakeServices others_;

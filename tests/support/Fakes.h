@@ -8,11 +8,13 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/Error.h"
 #include "platform/Power.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
 #include "platform/Volume.h"
+#include "playlist/TrackPlayer.h"
 
 // A clock the test sets by hand.
 class FakeClock : public Clock {
@@ -155,4 +157,17 @@ struct FakeServices {
     RecordingDesktop desktop;
     FakeSystemInfo system;
     RecordingMixer mixer;
+};
+
+// A player that was given no file: there is nothing of it to look at, and like an engine without
+// a file it cannot open one again. It steps through no list.
+class IdlePlayer : public TrackPlayer {
+  public:
+    QByteArray PlayerFile() const override { return {}; }
+    bool LookAtPlayingFile(const QByteArray&, const std::function<void()>&) override {
+        return false;
+    }
+    void ReopenPlayingFile() override { throw AppError(QStringLiteral("No file to open")); }
+    void AdvanceToNextTrack() override {}
+    void StepToPreviousTrack() override {}
 };
