@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     LinuxSystemInfo system;
     ShellMixer mixer;
     const Services services{clock, dialogs, power, volume, desktop, system, mixer};
-    Windows windows(services, settings.filePath(QStringLiteral("s.ini")), MediaOutput::Null);
+    ProgramWindows windows(services, settings.filePath(QStringLiteral("s.ini")), MediaOutput::Null);
     bool ok = Save(*windows.main, folder, QStringLiteral("main"));
     ok = Save(*windows.playlist, folder, QStringLiteral("playlist")) && ok;
     ok = Save(*windows.autor, folder, QStringLiteral("about")) && ok;

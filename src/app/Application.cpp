@@ -57,7 +57,8 @@ QString AutoPlayListOrReport(Dialogs& dialogs) {
 
 }  // namespace
 
-Windows::Windows(const Services& services, const QString& settingsFile, MediaOutput output)
+ProgramWindows::ProgramWindows(const Services& services, const QString& settingsFile,
+                               MediaOutput output)
     : main(std::make_unique<TMain1>(services, tracks,
                                     KeptFiles{settingsFile, AutoPlayListOrReport(services.dialogs)},
                                     output)),
@@ -106,7 +107,7 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)
     ShellMixer mixer;
     const Services services{clock, dialogs, power, volume, desktop, system, mixer};
 
-    Windows windows(services, Paths::SettingsFile());
+    ProgramWindows windows(services, Paths::SettingsFile());
     RouteSessionEndTo(*windows.main);
     // The session manager asks before a log-off or shutdown that it does not force.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, windows.main.get(),

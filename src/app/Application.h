@@ -28,12 +28,12 @@ class SomnivoApplication : public QApplication {
 
 // The windows made at start over the track list they share: the list is made first and goes
 // last. The main window makes the other windows, which go with it.
-struct Windows {
+struct ProgramWindows {
     // The settings live in `settingsFile`; the player plays to `output`.
-    Windows(const Services& services, const QString& settingsFile,
-            MediaOutput output = MediaOutput::System);
-    Windows(const Windows&) = delete;
-    Windows& operator=(const Windows&) = delete;
+    ProgramWindows(const Services& services, const QString& settingsFile,
+                   MediaOutput output = MediaOutput::System);
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     TrackList tracks;
     std::unique_ptr<TMain1> main;

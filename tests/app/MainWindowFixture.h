@@ -17,12 +17,13 @@ class MainWindowFixture : public ::testing::Test, protected FakeServices {
 
     TMain1& Main() {
         if (!windows) {
-            windows = std::make_unique<Windows>(AllServices(), SettingsPath(), MediaOutput::Null);
+            windows =
+                std::make_unique<ProgramWindows>(AllServices(), SettingsPath(), MediaOutput::Null);
         }
         return *windows->main;
     }
     QString SettingsPath() const { return folder.filePath(QStringLiteral("somnivo.ini")); }
 
     QTemporaryDir folder;
-    std::unique_ptr<Windows> windows;
+    std::unique_ptr<ProgramWindows> windows;
 };

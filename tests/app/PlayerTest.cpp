@@ -168,7 +168,7 @@ TEST(PlayerVolume, StartUpReadsTheLevelAndWritesItBack) {
         FakeVolume volume;
         volume.wave = c.wave;
         FakeServices others;
-        Windows windows(
+        ProgramWindows windows(
             Services{clock, dialogs, power, volume, others.desktop, others.system, others.mixer},
             QString(), MediaOutput::Null);
         EXPECT_EQ(windows.main->ScrollBar1->value(), c.bar);

@@ -29,7 +29,7 @@ TEST(PlaylistModeEndToEnd, PowersOffOnceAfterTheListHasWrapped) {
     FakeVolume volume;
     LogindPower power(logind.Connection());
     FakeServices others;
-    Windows windows(
+    ProgramWindows windows(
         Services{clock, dialogs, power, volume, others.desktop, others.system, others.mixer},
         folder.filePath("s.ini"), MediaOutput::Null);
     TMain1& main = *windows.main;

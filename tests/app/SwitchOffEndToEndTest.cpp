@@ -29,7 +29,7 @@ TEST(SwitchOffEndToEnd, CountdownPowersOffOnceThroughLogind) {
     const QString settings = folder.filePath(QStringLiteral("somnivo.ini"));
     FakeVolume volume;
     FakeServices others;
-    Windows windows(
+    ProgramWindows windows(
         Services{clock, dialogs, power, volume, others.desktop, others.system, others.mixer},
         settings, MediaOutput::Null);
     TMain1& main = *windows.main;
