@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/IniFile.h"
+
 namespace {
 // The frame the window sizes were designed with: a thin border and a title bar.
 constexpr int kFrameWidth = 6;
@@ -23,4 +25,19 @@ QSize InnerSize(const WindowPlace& place) {
 void ApplyPlace(QWidget& window, const WindowPlace& place) {
     window.move(place.left, place.top);
     window.resize(InnerSize(place));
+}
+
+WindowPlace ReadPlace(const IniFile& settings, const QByteArray& section,
+                      const WindowPlace& fallback) {
+    return {settings.ReadInteger(section, "Left", fallback.left),
+            settings.ReadInteger(section, "Top", fallback.top),
+            settings.ReadInteger(section, "Height", fallback.height),
+            settings.ReadInteger(section, "Width", fallback.width)};
+}
+
+void WritePlace(IniFile& settings, const QByteArray& section, const WindowPlace& place) {
+    settings.WriteInteger(section, "Left", place.left);
+    settings.WriteInteger(section, "Top", place.top);
+    settings.WriteInteger(section, "Height", place.height);
+    settings.WriteInteger(section, "Width", place.width);
 }

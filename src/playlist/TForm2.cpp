@@ -216,11 +216,7 @@ void TForm2::PopupAbovePointer(QMenu* menu, int raise) {
 }
 
 void TForm2::FormCreate(const IniFile& settings) {
-    const QByteArray section = "PlayList";
-    ApplyPlace(*this, {settings.ReadInteger(section, "Left", 100),
-                       settings.ReadInteger(section, "Top", 100),
-                       settings.ReadInteger(section, "Height", 417),
-                       settings.ReadInteger(section, "Width", 276)});
+    ApplyPlace(*this, ReadPlace(settings, "PlayList", {100, 100, 417, 276}));
     RegisterDrops(true);
     try {
         LoadAutoPlayList();
