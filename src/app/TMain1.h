@@ -9,6 +9,8 @@
 #include "platform/Services.h"
 #include "playlist/TrackPlayer.h"
 #include "scheduler/MissedTarget.h"
+#include "scheduler/PowerActions.h"
+#include "scheduler/SwitchMode.h"
 #include "scheduler/TimeValue.h"
 
 class QFrame;
@@ -173,11 +175,20 @@ class TMain1 : public QWidget, public TrackPlayer {
     void ReadSettings();
     bool FormCloseQuery();
     void FormClose();
+    // The choices of the two radio groups, converted from their item indexes here only.
+    SwitchMode Mode() const;
+    PowerAction Action() const;
     void PerformChosenAction();
     void SaveAutoPlayListBeforeExit();
     void StepClock(TSRClock* clock, int group, Qt::MouseButton button);
     void NastavChosen(double value);
     void ConnectPlayer();
+    // The player's state, which its controls keep: a track is loaded while Timer11 follows it,
+    // playing or paused; it plays while its title also scrolls (a click on the bar after Stop
+    // plays the file without that); it is paused while the title panel says so.
+    bool TrackLoaded() const { return Timer11.isActive(); }
+    bool IsPlaying() const { return TrackLoaded() && Timer2.isActive(); }
+    bool IsPaused() const;
     void ShowVolume();
     bool PlayTrack(QList<QByteArray>& tried);
     bool RecoverFrom(QList<QByteArray>& tried);

@@ -114,12 +114,16 @@ void TMain1::Timer11Timer() {
         Bar->setValue(static_cast<int>(std::clamp<qint64>(MP().Position(), 0, Bar->maximum())));
         Panel16->setText(PlayerRules::PercentText(Bar->value(), Bar->maximum()));
     } catch (const AppError&) {
+        // The track can no longer be read. The list keeps no mark of the playing entry, but the
+        // highlight stands on it until the user picks another (every step of the player moves
+        // the highlight along), so the highlighted entry is the one to leave both lists. With no
+        // current entry left, the replay runs the recovery: the check, then the first track.
         tracks_.SyncSelection();
         tracks_.DeleteSelectedPair();
         PlayCurrentTrack();
     }
     // After a recovery that came to rest nothing is open and there is no end to look for.
-    if (Timer11.isActive() && MP().IsOpen() && Bar->value() == MP().Length()) {
+    if (TrackLoaded() && MP().IsOpen() && Bar->value() == MP().Length()) {
         TrackEnded();
     }
 }
@@ -134,8 +138,12 @@ void TMain1::TrackEnded() {
     PlayCurrentTrack();
 }
 
+bool TMain1::IsPaused() const {
+    return Panel11->text() == kPaused;
+}
+
 void TMain1::PlayClick() {
-    if (Panel11->text() == kPaused) {
+    if (IsPaused()) {
         ResumeAtBar();
     } else {
         if (tracks_.Highlight() < 0) {
@@ -144,7 +152,7 @@ void TMain1::PlayClick() {
         }
         PlayCurrentTrack();
     }
-    if (tracks_.Count() == 0 && !Timer11.isActive()) {
+    if (tracks_.Count() == 0 && !TrackLoaded()) {
         playlist_->OpenFilesIntoList();
     }
 }
@@ -157,17 +165,17 @@ void TMain1::ResumeAtBar() {
 }
 
 void TMain1::PauseClick() {
-    if (Timer11.isActive() && Timer2.isActive()) {
+    if (IsPlaying()) {
         MP().Pause();
         Timer2.stop();
         Panel11->setText(kPaused);
-    } else if (Panel11->text() == kPaused) {
+    } else if (IsPaused()) {
         ResumeAtBar();
     }
 }
 
 void TMain1::StopClick() {
-    if (!Timer11.isActive()) {
+    if (!TrackLoaded()) {
         return;
     }
     MP().Stop();
@@ -216,7 +224,7 @@ void TMain1::BarMouseDown(Qt::MouseButton button, int x) {
         const auto target = static_cast<qint64>(double(length) / divisor * x);
         Bar->setValue(static_cast<int>(std::clamp<qint64>(target, 0, Bar->maximum())));
         MP().SetPosition(target);
-        if (Panel11->text() != kPaused) {
+        if (!IsPaused()) {
             MP().Play();
         }
         Timer11.start();

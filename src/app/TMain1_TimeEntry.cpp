@@ -52,11 +52,11 @@ void TMain1::StepClock(TSRClock* clock, int group, Qt::MouseButton button) {
 }
 
 void TMain1::NastavChosen(double value) {
-    switch (RadioGroup1->ItemIndex()) {
-        case 0:
+    switch (Mode()) {
+        case SwitchMode::AtTime:
             SRClock2->SetValue(value);
             break;
-        case 1:
+        case SwitchMode::AfterCountdown:
             SRClock3->SetValue(value);
             break;
         default:
