@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <unistd.h>
-#include <QDir>
-#include <QFile>
 #include <QListView>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -14,19 +10,11 @@
 #include <deque>
 #include <memory>
 
+#include "TestFiles.h"
 #include "platform/IniFile.h"
 #include "playlist/TForm2.h"
 #include "support/Fakes.h"
 
-inline void WriteFile(const QString& fileName, const QByteArray& bytes) {
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-inline QByteArray ReadFile(const QString& fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 // The rows a list view shows selected, as "1,3".
 inline QString ShownSelection(const QListView* list) {
     QList<int> rows;
@@ -49,37 +37,6 @@ inline QStringList Texts(const TrackList& tracks) {
         texts << tracks.Text(i);
     }
     return texts;
-}
-
-// x.mp3, README, track.MP3, song.mp3.bak, .secret.mp3, sub/y.wav, sub/deeper/w.mid,
-// .hidden/z.mp3, and a link sub/back that leads to the top folder again.
-inline void MakeMediaTree(const QString& root) {
-    for (const char* folder : {"sub", "sub/deeper", ".hidden"}) {
-        ASSERT_TRUE(QDir(root).mkpath(QString::fromLatin1(folder)));
-    }
-    for (const char* file : {"x.mp3", "README", "track.MP3", "song.mp3.bak", ".secret.mp3",
-                             "sub/y.wav", "sub/deeper/w.mid", ".hidden/z.mp3"}) {
-        WriteFile(root + QLatin1Char('/') + QString::fromLatin1(file), QByteArray());
-    }
-    const QByteArray top = QFile::encodeName(root);
-    ASSERT_EQ(symlink(top.constData(), (top + "/sub/back").constData()), 0);
-}
-
-// The full paths of the entries of `folder` that are not folders, in the order the system
-// lists them, read with readdir.
-inline QList<QByteArray> ListedFiles(const QByteArray& folder) {
-    QList<QByteArray> files;
-    DIR* dir = opendir(folder.constData());
-    while (dirent* entry = dir ? readdir(dir) : nullptr) {
-        const QByteArray path = folder + "/" + entry->d_name;
-        if (!QFileInfo(QFile::decodeName(path)).isDir()) {
-            files << path;
-        }
-    }
-    if (dir) {
-        closedir(dir);
-    }
-    return files;
 }
 
 // A play list window over files in a temporary folder, with recorded dialogs.
