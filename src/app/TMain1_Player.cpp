@@ -206,6 +206,26 @@ QByteArray TMain1::PlayerFile() const {
     return mp_->NativeFileName();
 }
 
+bool TMain1::LookAtPlayingFile(const QByteArray& path, const std::function<void()>& look) {
+    if (!MP().IsOpen() || MP().NativeFileName() != path) {
+        return false;
+    }
+    const qint64 position = MP().Position();
+    MP().Close();
+    Timer11.stop();
+    look();
+    // Also when the look failed: left closed, the player would never notice an end again, and
+    // a file that cannot be read is the player's own recovery to deal with.
+    PlayCurrentTrack();
+    // When the file no longer opens the recovery may have moved on to another track, which
+    // starts from its beginning.
+    if (MP().IsOpen() && MP().NativeFileName() == path) {
+        MP().SetPosition(position);
+        MP().Play();
+    }
+    return true;
+}
+
 void TMain1::ReopenPlayingFile() {
     const qint64 position = MP().Position();
     MP().Open();
