@@ -16,7 +16,7 @@
 #include "platform/Services.h"
 #include "platform/SystemInfo.h"
 
-// The picture lives in the core library's resources, which a static library must register.
+// The picture lives in the windows' library's resources, which a static library must register.
 static void InitAboutResources() {
     Q_INIT_RESOURCE(about);
 }
