@@ -96,7 +96,7 @@ class TMain1 : public QWidget, public TrackPlayer {
     // Set when the player wraps from the last track to the first; never cleared after start.
     bool PlaylistFinished = false;
     const QString& ExeDirectory() const { return exeDirectory_; }
-    // The player's media engine.
+    // The player's media engine. Other windows reach the player through TrackPlayer only.
     MediaPlayer& MP() { return *mp_; }
     // The title that scrolls in Panel11 while a track plays.
     QString TitleText;

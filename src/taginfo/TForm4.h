@@ -17,8 +17,8 @@ class TrackPlayer;
 // The window keeps nothing of its own: every refresh reads the current entry afresh, and nothing
 // but its own buttons refreshes it. It is made filled and not yet shown. Closing it, by "OK" or
 // by the title bar, hides it for good: it deletes itself once hidden, so a new window is made for
-// every look. It steps the entry with the player's own operations and must outlive neither the
-// player nor the track list: its owner goes before them.
+// every look. It steps the entry with the player's own operations. It must not outlive the
+// player or the track list; an owner that goes before them takes it along.
 class TForm4 : public QWidget {
     Q_OBJECT
 
