@@ -194,6 +194,14 @@ qint64 MediaPlayer::Length() {
     return KnownLength();
 }
 
+bool MediaPlayer::Ended() noexcept {
+    if (mode_ == Mode::Closed) {
+        return false;
+    }
+    PollBus();
+    return ended_;
+}
+
 void MediaPlayer::RequireOpen() const {
     if (mode_ == Mode::Closed) {
         throw AppError(QStringLiteral("No media file is open"));
@@ -301,6 +309,7 @@ void MediaPlayer::Dispatch(GstMessage* message) {
         {GST_MESSAGE_EOS, &MediaPlayer::OnEndOfStream},
         {GST_MESSAGE_ASYNC_DONE, &MediaPlayer::OnAsyncDone},
         {GST_MESSAGE_ELEMENT, &MediaPlayer::OnElement},
+        {GST_MESSAGE_DURATION_CHANGED, &MediaPlayer::OnDurationChanged},
     };
     for (const Handler& handler : handlers) {
         if (GST_MESSAGE_TYPE(message) == handler.type) {
@@ -334,6 +343,13 @@ void MediaPlayer::OnEndOfStream(GstMessage*) {
 void MediaPlayer::OnAsyncDone(GstMessage* message) {
     if (GST_MESSAGE_SRC(message) == GST_OBJECT(pipeline_)) {
         asyncDone_ = true;
+    }
+}
+
+// The media system has learnt the length (or a better estimate of it) while playing.
+void MediaPlayer::OnDurationChanged(GstMessage*) {
+    if (mode_ != Mode::Closed) {
+        KnownLength();
     }
 }
 

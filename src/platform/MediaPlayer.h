@@ -25,8 +25,7 @@ enum class MediaOutput {
 
 // The media engine: plays one file at a time over one GStreamer pipeline (see MediaOutput). Times
 // are whole milliseconds. Every call runs on the calling thread and returns without running an
-// event loop; the engine never calls back. The end of a file is seen by polling Position() or
-// Length().
+// event loop; the engine never calls back. The end of a file is seen by polling Ended().
 //
 // States: closed, stopped (open, standing still), playing, paused. A failure throws AppError.
 class MediaPlayer {
@@ -65,9 +64,13 @@ class MediaPlayer {
     // Moves to `ms` (limited to 0..length) and stands still there, stopped. Throws when nothing
     // is open or the file cannot move there.
     void SetPosition(qint64 ms);
-    // The length of the open file; 0 while the media system does not know it yet. Throws when
-    // nothing is open.
+    // The length of the open file; 0 while the media system does not know it yet (an MP3
+    // without a length header tells it only after some of it has played). Throws when nothing
+    // is open.
     qint64 Length();
+    // Whether the open file has played to its end (or failed while playing); a move clears it.
+    // Never throws.
+    bool Ended() noexcept;
 
   private:
     enum class Mode { Closed, Stopped, Playing, Paused };
@@ -88,6 +91,7 @@ class MediaPlayer {
     void OnEndOfStream(_GstMessage* message);
     void OnAsyncDone(_GstMessage* message);
     void OnElement(_GstMessage* message);
+    void OnDurationChanged(_GstMessage* message);
 
     void MakePipeline();
 

@@ -116,17 +116,23 @@ void TMain1::StepToPreviousTrack() {
 void TMain1::Timer11Timer() {
     try {
         UpdateTimeDisplay();
-        Bar->setMaximum(static_cast<int>(MP().Length()));
-        Bar->setValue(static_cast<int>(std::clamp<qint64>(MP().Position(), 0, Bar->maximum())));
-        Panel16->setText(PlayerRules::PercentText(Bar->value(), Bar->maximum()));
+        // A length not known yet (an MP3 without a length header) is no failure: the bar and the
+        // percentage wait for it.
+        if (const qint64 length = MP().Length(); length > 0) {
+            Bar->setMaximum(static_cast<int>(length));
+            Bar->setValue(static_cast<int>(std::clamp<qint64>(MP().Position(), 0, length)));
+            Panel16->setText(PlayerRules::PercentText(Bar->value(), Bar->maximum()));
+        }
     } catch (const AppError&) {
         TrackList& tracks = playlist_->Tracks();
         tracks.SyncSelection();
         tracks.DeleteSelectedPair();
         PlayCurrentTrack();
     }
-    // After a recovery that came to rest nothing is open and there is no end to look for.
-    if (Timer11.isActive() && MP().IsOpen() && Bar->value() == MP().Length()) {
+    // The end is the media system's end of the stream: a position at a length that is only an
+    // estimate, or not known at all, is no end. After a recovery that came to rest nothing is
+    // open and there is no end to look for.
+    if (Timer11.isActive() && MP().Ended()) {
         TrackEnded();
     }
 }
