@@ -1,6 +1,7 @@
 #include "platform/MediaPlayer.h"
 
 #include <gst/gst.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <algorithm>
@@ -82,6 +83,7 @@ void MediaPlayer::Open() {
     if (nativeFileName_.isEmpty()) {
         throw AppError(QStringLiteral("No file name to open"));
     }
+    RequireRegularFile();
     try {
         Preroll();
         mode_ = Mode::Stopped;
@@ -121,6 +123,15 @@ void MediaPlayer::Preroll() {
     }
     if (!ready) {
         throw AppError(error_);
+    }
+}
+
+// The media system's file source blocks in its open on a named pipe without a writer, on the
+// calling thread and beyond any bound. A missing file is left to the media system to report.
+void MediaPlayer::RequireRegularFile() const {
+    struct stat status {};
+    if (::stat(nativeFileName_.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        throw AppError(QStringLiteral("Cannot open %1: not a regular file").arg(fileName_));
     }
 }
 

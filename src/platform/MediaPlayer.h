@@ -44,8 +44,9 @@ class MediaPlayer {
     void SetNativeFileName(const QByteArray& path);
 
     // Closes what is open, then opens FileName() and waits (a few seconds at most) until it is
-    // ready to play. Stopped at 0 afterwards. Throws when the file is missing, of an unknown type,
-    // has no decoder or does not answer in time; nothing is open then.
+    // ready to play. Stopped at 0 afterwards. Throws when the file is missing, not a regular file
+    // (a named pipe would block the open), of an unknown type, has no decoder or does not answer
+    // in time; nothing is open then.
     void Open();
     // Plays from the current position, going back to the start first when the position is at
     // the length. Returns at once. Throws when nothing is open.
@@ -76,6 +77,7 @@ class MediaPlayer {
     enum class Mode { Closed, Stopped, Playing, Paused };
 
     void Preroll();
+    void RequireRegularFile() const;
     void RequireOpen() const;
     QString FailureText(const QString& what) const;
     void ResetStreamState();

@@ -12,6 +12,7 @@
 #include "platform/Error.h"
 #include "platform/MediaPlayer.h"
 #include "support/MediaFixtures.h"
+#include "support/NamedPipe.h"
 
 namespace {
 
@@ -312,6 +313,17 @@ TEST_P(MediaPlayerTest, Mp3WithoutLengthHeaderPlaysToItsEndAndLearnsItsLength) {
         EXPECT_EQ(player_.Position(), player_.Length());
         EXPECT_NEAR(player_.Length(), 2000, 300);
     }
+}
+
+// The media system's file source would block on the pipe's open until a writer came.
+TEST_P(MediaPlayerTest, RefusesANamedPipeWithoutWaitingForAWriter) {
+    QTemporaryDir temp;
+    const NamedPipe pipe(QFile::encodeName(temp.filePath(QStringLiteral("x.mp3"))));
+    ASSERT_TRUE(pipe.Made());
+    player_.SetNativeFileName(pipe.Path());
+    EXPECT_THROW(player_.Open(), AppError);
+    EXPECT_FALSE(player_.IsOpen());
+    EXPECT_EQ(pipe.Releases(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, MediaPlayerTest,
