@@ -33,7 +33,7 @@ void InitGStreamer() {
         return text;
     }();
     if (!failure.isEmpty()) {
-        throw AppError(QStringLiteral("The media system cannot start: %1").arg(failure));
+        throw MediaSystemError(QStringLiteral("The media system is not usable: %1").arg(failure));
     }
 }
 

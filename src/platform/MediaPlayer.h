@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/Error.h"
+
 struct _GstElement;
 struct _GstBus;
 struct _GstMessage;
@@ -23,11 +25,19 @@ enum class MediaOutput {
     Probe,
 };
 
+// The media system itself cannot be used (it does not start, or lacks what every file needs): a
+// fact about the computer, not about the file being opened.
+class MediaSystemError : public AppError {
+  public:
+    using AppError::AppError;
+};
+
 // The media engine: plays one file at a time over one GStreamer pipeline (see MediaOutput). Times
 // are whole milliseconds. Every call runs on the calling thread and returns without running an
 // event loop; the engine never calls back. The end of a file is seen by polling Ended().
 //
-// States: closed, stopped (open, standing still), playing, paused. A failure throws AppError.
+// States: closed, stopped (open, standing still), playing, paused. A failure throws AppError;
+// MediaSystemError when the media system cannot be used for any file.
 class MediaPlayer {
   public:
     explicit MediaPlayer(MediaOutput output = MediaOutput::System);

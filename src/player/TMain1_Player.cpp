@@ -8,6 +8,7 @@
 
 #include "app/TMain1.h"
 #include "app/WindowPlace.h"
+#include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "player/PlayerRules.h"
 #include "playlist/TForm2.h"
@@ -47,7 +48,13 @@ void TMain1::PlayCurrentTrack() {
         return;
     }
     QList<QByteArray> tried;
-    PlayTrack(tried);
+    try {
+        PlayTrack(tried);
+    } catch (const MediaSystemError& error) {
+        // Not a fact about the files: the list stays whole and the user is told once.
+        ComeToRest();
+        ReportError(dialogs_, error.Text());
+    }
 }
 
 // One attempt of a recovery chain; `tried` holds the paths the chain has attempted, so that an
@@ -72,6 +79,8 @@ bool TMain1::PlayTrack(QList<QByteArray>& tried) {
         TitleText = PlayerRules::TitleText(FileNameOf(path), false);
         Timer2.start();
         return true;
+    } catch (const MediaSystemError&) {
+        throw;
     } catch (const AppError&) {
         return RecoverFrom(tried);
     }
