@@ -126,12 +126,14 @@ void TMain1::Timer11Timer() {
     try {
         UpdateTimeDisplay();
         // A length not known yet (an MP3 without a length header) is no failure: the bar and the
-        // percentage wait for it.
-        if (const qint64 length = MP().Length(); length > 0) {
+        // percentage stand at the start until it is.
+        const qint64 length = MP().Length();
+        if (length > 0) {
             Bar->setMaximum(static_cast<int>(length));
-            Bar->setValue(static_cast<int>(std::clamp<qint64>(MP().Position(), 0, length)));
-            Panel16->setText(PlayerRules::PercentText(Bar->value(), Bar->maximum()));
         }
+        Bar->setValue(length > 0 ? static_cast<int>(std::clamp<qint64>(MP().Position(), 0, length))
+                                 : 0);
+        Panel16->setText(PlayerRules::PercentText(Bar->value(), std::max<qint64>(length, 1)));
     } catch (const AppError&) {
         TrackList& tracks = playlist_->Tracks();
         tracks.SyncSelection();

@@ -110,8 +110,11 @@ TEST_F(PlayerTest, ATickBeforeTheLengthIsKnownKeepsTheTrackPlaying) {
         Tracks().SetCurrentIndex(1);
         Main().PlayCurrentTrack();
         ASSERT_EQ(MP().Length(), 0) << "the case needs a length not known yet";
+        Main().Panel16->setText("100%");  // as the track before left it
         Main().Timer11Timer();
         EXPECT_EQ(Tracks().Count(), 2);
+        EXPECT_EQ(Main().Panel16->text(), "0%");
+        EXPECT_EQ(Main().Bar->value(), 0);
         EXPECT_EQ(MP().NativeFileName(), Fixture(name));
         EXPECT_EQ(Main().TitleText, name);
         EXPECT_TRUE(Main().Timer11.isActive());
