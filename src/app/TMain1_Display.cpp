@@ -34,9 +34,11 @@ void TMain1::UpdateTimeDisplay() {
         return;
     }
     try {
-        Panel12->setText(PlayerRules::TimeText(MP().Length() - MP().Position(), true));
+        if (const qint64 length = MP().Length(); length > 0) {
+            Panel12->setText(PlayerRules::TimeText(length - MP().Position(), true));
+        }
     } catch (const AppError&) {
-        // Nothing open: the panel keeps its last text.
+        // Nothing open: the panel keeps its last text, as while the length is not known.
     }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/TMain1.h"
+#include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/WindowPlace.h"
 #include "player/PlayerRules.h"
@@ -44,7 +45,13 @@ void TMain1::ConnectPlayer() {
 
 void TMain1::PlayCurrentTrack() {
     QList<QByteArray> tried;
-    PlayTrack(tried);
+    try {
+        PlayTrack(tried);
+    } catch (const MediaSystemError& error) {
+        // Not a fact about the files: the list stays whole and the user is told once.
+        ComeToRest();
+        ReportError(services_.dialogs, error.Text());
+    }
 }
 
 // One attempt of a recovery chain; `tried` holds the paths the chain has attempted, so that an
@@ -68,6 +75,8 @@ bool TMain1::PlayTrack(QList<QByteArray>& tried) {
         TitleText = PlayerRules::TitleText(FileNameOf(path), false);
         Timer2.start();
         return true;
+    } catch (const MediaSystemError&) {
+        throw;
     } catch (const AppError&) {
         return RecoverFrom(tried);
     }
@@ -110,9 +119,15 @@ void TMain1::StepToPreviousTrack() {
 void TMain1::Timer11Timer() {
     try {
         UpdateTimeDisplay();
-        Bar->setMaximum(static_cast<int>(MP().Length()));
-        Bar->setValue(static_cast<int>(std::clamp<qint64>(MP().Position(), 0, Bar->maximum())));
-        Panel16->setText(PlayerRules::PercentText(Bar->value(), Bar->maximum()));
+        // A length not known yet (an MP3 without a length header) is no failure: the bar and the
+        // percentage stand at the start until it is.
+        const qint64 length = MP().Length();
+        if (length > 0) {
+            Bar->setMaximum(static_cast<int>(length));
+        }
+        Bar->setValue(length > 0 ? static_cast<int>(std::clamp<qint64>(MP().Position(), 0, length))
+                                 : 0);
+        Panel16->setText(PlayerRules::PercentText(Bar->value(), std::max<qint64>(length, 1)));
     } catch (const AppError&) {
         // The track can no longer be read. The list keeps no mark of the playing entry, but the
         // highlight stands on it until the user picks another (every step of the player moves
@@ -122,8 +137,10 @@ void TMain1::Timer11Timer() {
         tracks_.DeleteSelectedPair();
         PlayCurrentTrack();
     }
-    // After a recovery that came to rest nothing is open and there is no end to look for.
-    if (TrackLoaded() && MP().IsOpen() && Bar->value() == MP().Length()) {
+    // The end is the media system's end of the stream: a position at a length that is only an
+    // estimate, or not known at all, is no end. After a recovery that came to rest nothing is
+    // open and there is no end to look for.
+    if (TrackLoaded() && MP().Ended()) {
         TrackEnded();
     }
 }

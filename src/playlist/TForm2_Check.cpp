@@ -4,7 +4,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 
+#include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/MediaPlayer.h"
 #include "playlist/TForm2.h"
@@ -25,24 +27,25 @@ void TForm2::RemoveBadFiles() {
     colours.setColor(QPalette::Highlight, kNavy);
     ProgressBar1->setPalette(colours);
     StopCheckRequested = false;
-    {
-        // Opened only, never played: no sound, and no video window for a moment per file.
-        MediaPlayer second(MediaOutput::Probe);
-        GroupBox1->show();
-        for (int i = tracks_.Count() - 1; i >= 0 && i < tracks_.Count(); --i) {
-            Label1->setText(QFile::decodeName(FileNamePart(tracks_.Path(i))));
-            const int percent = 100 - static_cast<int>(double(i) / tracks_.Count() * 100);
-            Label2->setText(QString::number(percent) + QLatin1Char('%'));
-            ProgressBar1->setValue(percent);
-            QApplication::processEvents();
-            if (StopCheckRequested || i >= tracks_.Count()) {
-                break;
-            }
-            CheckEntry(second, i);
+    // A media system that cannot be used ends the check with the list as it is.
+    const auto finish = qScopeGuard([this] {
+        GroupBox1->hide();
+        checkRunning_ = false;
+    });
+    // Opened only, never played: no sound, and no video window for a moment per file.
+    MediaPlayer second(MediaOutput::Probe);
+    GroupBox1->show();
+    for (int i = tracks_.Count() - 1; i >= 0 && i < tracks_.Count(); --i) {
+        Label1->setText(QFile::decodeName(FileNamePart(tracks_.Path(i))));
+        const int percent = 100 - static_cast<int>(double(i) / tracks_.Count() * 100);
+        Label2->setText(QString::number(percent) + QLatin1Char('%'));
+        ProgressBar1->setValue(percent);
+        QApplication::processEvents();
+        if (StopCheckRequested || i >= tracks_.Count()) {
+            break;
         }
+        CheckEntry(second, i);
     }
-    GroupBox1->hide();
-    checkRunning_ = false;
 }
 
 void TForm2::CheckEntry(MediaPlayer& second, int index) {
@@ -54,6 +57,8 @@ void TForm2::CheckEntry(MediaPlayer& second, int index) {
             return;
         }
         player_.ReopenPlayingFile();
+    } catch (const MediaSystemError&) {
+        throw;
     } catch (const AppError&) {
         tracks_.RemoveTrack(index);
     }
@@ -70,6 +75,8 @@ void TForm2::ClearBadFiles1Click() {
                 break;
             }
         }
+    } catch (const MediaSystemError& error) {
+        ReportError(dialogs_, error.Text());
     } catch (const AppError&) {
         // The command ends silently.
     }
