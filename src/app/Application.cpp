@@ -31,15 +31,12 @@ SomnivoApplication::SomnivoApplication(int& argc, char** argv, Dialogs& dialogs)
     setFont(font);
 }
 
+// Handlers catch their own errors where they are connected; this only catches what would
+// otherwise end the program.
 bool SomnivoApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const AppError& error) {
-        ReportError(dialogs_, error.Text());
-    } catch (const std::exception& error) {
-        ReportError(dialogs_, QString::fromLocal8Bit(error.what()));
-    }
-    return false;
+    bool handled = false;
+    RunReported(dialogs_, [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 namespace {

@@ -14,8 +14,8 @@ class TForm2;
 class TNastav;
 struct Services;
 
-// The application object: title "Somnivo", and the general error report for every error that
-// an event handler lets through.
+// The application object: title "Somnivo", and the general error report as the last catch for
+// an error that no handler's own report caught.
 class SomnivoApplication : public QApplication {
   public:
     SomnivoApplication(int& argc, char** argv, Dialogs& dialogs);

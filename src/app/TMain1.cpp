@@ -93,10 +93,12 @@ void TMain1::CreateWindows(const QString& autoPlayListFile) {
     autor_ = new TAutor(this, services_);
     playlist_ = std::make_unique<TForm2>(services_, tracks_, *this, IniFile(settingsFile_),
                                          autoPlayListFile);
-    nastav_ = new TNastav(this);
-    nastav_->OnTimeChosen = [this](double value) { NastavChosen(value); };
-    connect(playlist_.get(), &TForm2::PlayCurrentTrackRequested, this, &TMain1::PlayCurrentTrack);
-    connect(playlist_.get(), &TForm2::ViewFileInfoRequested, this, &TMain1::ShowTrackInfoWindow);
+    nastav_ = new TNastav(this, services_.dialogs);
+    nastav_->OnTimeChosen = Handler(&TMain1::NastavChosen);
+    connect(playlist_.get(), &TForm2::PlayCurrentTrackRequested, this,
+            Handler(&TMain1::PlayCurrentTrack));
+    connect(playlist_.get(), &TForm2::ViewFileInfoRequested, this,
+            Handler(&TMain1::ShowTrackInfoWindow));
 }
 
 void TMain1::CreateControls() {
@@ -114,7 +116,7 @@ void TMain1::CreateControls() {
     TrayIcon = new TTrayIcon(this);
     TrayIcon->SetIcon(Pictures::AppIcon());
     TrayIcon->SetTip(QStringLiteral("Zastaveno"));
-    TrayIcon->OnClick = [this](TTrayIcon*) { TrayIconClick(); };
+    TrayIcon->OnClick = Reported(services_.dialogs, [this](TTrayIcon*) { TrayIconClick(); });
 }
 
 void TMain1::CreateToolBar() {
@@ -217,20 +219,24 @@ void TMain1::CreatePlayerPanel() {
 }
 
 void TMain1::ConnectEvents() {
-    connect(SpeedButton1, &QToolButton::clicked, this, &TMain1::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TMain1::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TMain1::SpeedButton3Click);
-    connect(SpeedButton8, &QToolButton::clicked, this, &TMain1::SpeedButton8Click);
-    connect(RadioGroup1, &TRadioGroup::Click, this, &TMain1::RadioGroup1Click);
-    connect(Spustit, &QPushButton::clicked, this, &TMain1::SpustitClick);
-    connect(Zastavit, &QPushButton::clicked, this, &TMain1::ZastavitClick);
-    connect(&Timer1, &QTimer::timeout, this, &TMain1::Timer1Timer);
-    connect(SRClock2, &TSRClock::MouseMove, this, [this](int x, int) { SRClock2MouseMove(x); });
-    connect(SRClock3, &TSRClock::MouseMove, this, [this](int x, int) { SRClock3MouseMove(x); });
+    connect(SpeedButton1, &QToolButton::clicked, this, Handler(&TMain1::SpeedButton1Click));
+    connect(SpeedButton2, &QToolButton::clicked, this, Handler(&TMain1::SpeedButton2Click));
+    connect(SpeedButton3, &QToolButton::clicked, this, Handler(&TMain1::SpeedButton3Click));
+    connect(SpeedButton8, &QToolButton::clicked, this, Handler(&TMain1::SpeedButton8Click));
+    connect(RadioGroup1, &TRadioGroup::Click, this, Handler(&TMain1::RadioGroup1Click));
+    connect(Spustit, &QPushButton::clicked, this, Handler(&TMain1::SpustitClick));
+    connect(Zastavit, &QPushButton::clicked, this, Handler(&TMain1::ZastavitClick));
+    connect(&Timer1, &QTimer::timeout, this, Handler(&TMain1::Timer1Timer));
+    connect(SRClock2, &TSRClock::MouseMove, this,
+            Reported(services_.dialogs, [this](int x, int) { SRClock2MouseMove(x); }));
+    connect(SRClock3, &TSRClock::MouseMove, this,
+            Reported(services_.dialogs, [this](int x, int) { SRClock3MouseMove(x); }));
     connect(SRClock2, &TSRClock::MouseDown, this,
-            [this](Qt::MouseButton button, int, int) { SRClock2MouseDown(button); });
+            Reported(services_.dialogs,
+                     [this](Qt::MouseButton button, int, int) { SRClock2MouseDown(button); }));
     connect(SRClock3, &TSRClock::MouseDown, this,
-            [this](Qt::MouseButton button, int, int) { SRClock3MouseDown(button); });
+            Reported(services_.dialogs,
+                     [this](Qt::MouseButton button, int, int) { SRClock3MouseDown(button); }));
 }
 
 void TMain1::FormCreate() {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/Dialogs.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Services.h"
 #include "playlist/TrackPlayer.h"
@@ -171,6 +172,11 @@ class TMain1 : public QWidget, public TrackPlayer {
     void CreatePlayerPanel();
     void CreateWindows(const QString& autoPlayListFile);
     void ConnectEvents();
+    // One of this window's handlers, to connect: its errors go to the general error report.
+    template <class Method>
+    auto Handler(Method method) {
+        return Reported(services_.dialogs, this, method);
+    }
     void FormCreate();
     void ReadSettings();
     bool FormCloseQuery();
@@ -190,6 +196,7 @@ class TMain1 : public QWidget, public TrackPlayer {
     bool IsPlaying() const { return TrackLoaded() && Timer2.isActive(); }
     bool IsPaused() const;
     void ShowVolume();
+    void PlayerPanelEvent(QObject* watched, QEvent* event);
     bool PlayTrack(QList<QByteArray>& tried);
     bool RecoverFrom(QList<QByteArray>& tried);
     void ComeToRest();

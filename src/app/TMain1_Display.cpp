@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "app/TMain1.h"
+#include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/Shell.h"
 #include "platform/Volume.h"
@@ -71,6 +72,12 @@ void TMain1::ScrollBar1Change() {
 }
 
 bool TMain1::eventFilter(QObject* watched, QEvent* event) {
+    RunReported(services_.dialogs, [&] { PlayerPanelEvent(watched, event); });
+    return QWidget::eventFilter(watched, event);
+}
+
+// The mouse on the player's bar and displays.
+void TMain1::PlayerPanelEvent(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == Bar) {
@@ -89,5 +96,4 @@ bool TMain1::eventFilter(QObject* watched, QEvent* event) {
             Panel13MouseMove();
         }
     }
-    return QWidget::eventFilter(watched, event);
 }

@@ -96,10 +96,10 @@ void TForm2::CreatePanel() {
                                   style()->standardIcon(QStyle::SP_TrashIcon)));
     SpeedButton1 = MakeButton(Panel1, QStringLiteral("Označit"), QRect(143, 8, 50, 25));
     List = MakeButton(Panel1, QStringLiteral("Seznam"), QRect(200, 8, 60, 25));
-    connect(Add, &QPushButton::clicked, this, &TForm2::AddClick);
-    connect(Rem, &QPushButton::clicked, this, &TForm2::RemClick);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TForm2::SpeedButton1Click);
-    connect(List, &QPushButton::clicked, this, &TForm2::ListClick);
+    connect(Add, &QPushButton::clicked, this, Handler(&TForm2::AddClick));
+    connect(Rem, &QPushButton::clicked, this, Handler(&TForm2::RemClick));
+    connect(SpeedButton1, &QPushButton::clicked, this, Handler(&TForm2::SpeedButton1Click));
+    connect(List, &QPushButton::clicked, this, Handler(&TForm2::ListClick));
 }
 
 void TForm2::CreateGroupBox() {
@@ -122,7 +122,7 @@ void TForm2::CreateGroupBox() {
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     Button1 = MakeButton(GroupBox1, QStringLiteral("Stop"), QRect(56, 56, 95, 17));
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, Handler(&TForm2::Button1Click));
     QPalette red = Button1->palette();
     red.setColor(QPalette::ButtonText, Qt::red);
     Button1->setPalette(red);
@@ -133,7 +133,7 @@ void TForm2::CreateGroupBox() {
 QAction* TForm2::AddItem(QMenu* menu, const QString& text, void (TForm2::*handler)()) {
     QAction* item = menu->addAction(text);
     if (handler) {
-        connect(item, &QAction::triggered, this, handler);
+        connect(item, &QAction::triggered, this, Handler(handler));
     }
     return item;
 }
@@ -143,7 +143,7 @@ QMenu* TForm2::CreateButtonMenu(QPushButton* button) {
     auto* menu = new QMenu(this);
     button->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(button, &QWidget::customContextMenuRequested, menu,
-            [menu](const QPoint&) { menu->popup(QCursor::pos()); });
+            Reported(dialogs_, [menu] { menu->popup(QCursor::pos()); }));
     return menu;
 }
 
@@ -191,7 +191,9 @@ void TForm2::CreateEditMenus() {
     ListB->addAction(Refresh1);
     ListB->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListB, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu5->popup(ListB->viewport()->mapToGlobal(at)); });
+            Reported(dialogs_, [this](const QPoint& at) {
+                PopupMenu5->popup(ListB->viewport()->mapToGlobal(at));
+            }));
 }
 
 void TForm2::ListClick() {

@@ -5,11 +5,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/Dialogs.h"
 #include "playlist/TrackList.h"
 #include "playlist/TrackListView.h"
 
 class Desktop;
-class Dialogs;
 class MediaPlayer;
 class IniFile;
 class QAction;
@@ -173,6 +173,11 @@ class TForm2 : public QWidget {
     QMenu* CreateButtonMenu(QPushButton* button);
     void PopupAbovePointer(QMenu* menu, int raise);
     QAction* AddItem(QMenu* menu, const QString& text, void (TForm2::*handler)() = nullptr);
+    // One of this window's handlers, to connect: its errors go to the general error report.
+    template <class Method>
+    auto Handler(Method method) {
+        return Reported(dialogs_, this, method);
+    }
 
     void FormCreate(const IniFile& settings);
     void FormDestroy();

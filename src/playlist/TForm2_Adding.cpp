@@ -100,7 +100,7 @@ bool TForm2::HandleDrag(QEvent* event) {
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
     if (type == QEvent::Drop) {
-        DropFiles(paths);
+        RunReported(dialogs_, [&] { DropFiles(paths); });
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <optional>
 
+#include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "playlist/TrackList.h"
 #include "playlist/TrackPlayer.h"
@@ -50,11 +51,12 @@ std::optional<ID3Tag> ReadTag(const QByteArray& path) {
 
 }  // namespace
 
-TForm4::TForm4(TrackPlayer& player, TrackList& tracks, QWidget* owner)
+TForm4::TForm4(TrackPlayer& player, TrackList& tracks, Dialogs& dialogs, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
       player_(player),
-      tracks_(tracks) {
+      tracks_(tracks),
+      dialogs_(dialogs) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Mp3 soubor - ID3 informace"));
     setFixedSize(272, 254);
@@ -106,9 +108,12 @@ void TForm4::CreateButtons() {
         MakeButton(GroupBox1, {170, top, 78, 30}, QStringLiteral("Další"), QStyle::SP_ArrowForward);
     // The picture stands to the right of the caption.
     SpeedButton3->setLayoutDirection(Qt::RightToLeft);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TForm4::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TForm4::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TForm4::SpeedButton3Click);
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            Reported(dialogs_, this, &TForm4::SpeedButton1Click));
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            Reported(dialogs_, this, &TForm4::SpeedButton2Click));
+    connect(SpeedButton3, &QToolButton::clicked, this,
+            Reported(dialogs_, this, &TForm4::SpeedButton3Click));
 }
 
 void TForm4::FormCreate() {
