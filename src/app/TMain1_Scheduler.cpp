@@ -42,6 +42,10 @@ void TMain1::SpustitClick() {
     }
     Tag = 1;
     missed_.Reset();
+    // Only a wrap after arming counts: an earlier one would fire at once.
+    if (mode == SwitchMode::AfterPlayList) {
+        PlaylistFinished = false;
+    }
     for (QWidget* control : {static_cast<QWidget*>(RadioGroup1), static_cast<QWidget*>(RadioGroup2),
                              static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Panel2),
                              static_cast<QWidget*>(Spustit)}) {

@@ -164,10 +164,11 @@ TEST_F(SchedulerTest, TipShowsThePreviousTicksRemainingTime) {
     EXPECT_TRUE(Tip().endsWith("2:00:00")) << Tip().toStdString();
 }
 
-TEST_F(SchedulerTest, PlaylistModeFiresOnlyOnceTheListHasWrapped) {
+TEST_F(SchedulerTest, PlaylistModeFiresOnlyOnceTheListHasWrappedAfterArming) {
     Choose(2, 4);
     Main().Timer11.start();
-    Main().SpustitClick();
+    Main().PlaylistFinished = true;  // a wrap earlier in the evening
+    Main().Spustit->click();
     EXPECT_EQ(TickUntilFired(4), -1);
     Main().PlaylistFinished = true;
     EXPECT_EQ(TickUntilFired(1), 1);
