@@ -48,6 +48,8 @@ QToolButton* MakeToolButton(QWidget* parent, const QRect& place, const QIcon& ic
 
 QLabel* MakeDisplay(QWidget* parent, const QRect& place, const QString& text) {
     auto* label = new QLabel(text, parent);
+    // The title panel shows file names, which may look like markup.
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);

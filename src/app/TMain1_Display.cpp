@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/Shell.h"
+#include "platform/ShownText.h"
 #include "platform/Volume.h"
 #include "player/PlayerRules.h"
 
@@ -54,7 +55,7 @@ void TMain1::Panel12MouseMove() {
 }
 
 void TMain1::Panel11MouseMove() {
-    Panel11->setToolTip(MP().FileName());
+    Panel11->setToolTip(PlainToolTip(MP().FileName()));
 }
 
 void TMain1::Panel13MouseMove() {

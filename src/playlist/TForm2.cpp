@@ -111,6 +111,7 @@ void TForm2::CreateGroupBox() {
     GroupBox1->setPalette(colours);
     // One line of text each, above the bar.
     Label1 = new QLabel(QStringLiteral("Soubor"), GroupBox1);
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setGeometry(6, 12, 193, 13);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2 = new QLabel(QStringLiteral("0%"), GroupBox1);
