@@ -101,6 +101,9 @@ void TMain1::CreateWindows(const QString& autoPlayListFile) {
             Handler(&TMain1::PlayCurrentTrack));
     connect(playlist_.get(), &TForm2::ViewFileInfoRequested, this,
             Handler(&TMain1::ShowTrackInfoWindow));
+    // The toggle shows the list's state however the list was closed.
+    connect(playlist_.get(), &TForm2::Closed, this,
+            Reported(services_.dialogs, [this] { SpeedButton3->setAutoRaise(false); }));
 }
 
 void TMain1::CreateControls() {

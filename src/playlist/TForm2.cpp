@@ -1,5 +1,6 @@
 #include "playlist/TForm2.h"
 
+#include <QCloseEvent>
 #include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
@@ -239,6 +240,11 @@ void TForm2::FormDestroy() {
         qWarning("%s", qPrintable(error.Text()));
     }
     RegisterDrops(false);
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    Q_EMIT Closed();
 }
 
 void TForm2::resizeEvent(QResizeEvent* event) {

@@ -153,6 +153,8 @@ class TForm2 : public QWidget {
     bool CheckRunning() const { return checkRunning_; }
 
   Q_SIGNALS:
+    // The window was closed, by the main window or by its own close box.
+    void Closed();
     // A double click in ListB or Enter there asks the player to play the current entry.
     void PlayCurrentTrackRequested();
     // "Zobrazit informace" asks for the information window on the current entry.
@@ -160,6 +162,7 @@ class TForm2 : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

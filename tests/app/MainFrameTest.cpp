@@ -128,6 +128,12 @@ TEST_F(MainFrameTest, PlaylistButtonTogglesTheWindowAndItsLook) {
     Main().SpeedButton3->click();
     EXPECT_FALSE(playlist->isVisible());
     EXPECT_FALSE(Main().SpeedButton3->autoRaise());
+    // Closed by its own close box, the list is shown again by the next click.
+    Main().SpeedButton3->click();
+    playlist->close();
+    EXPECT_FALSE(Main().SpeedButton3->autoRaise());
+    Main().SpeedButton3->click();
+    EXPECT_TRUE(playlist->isVisible());
 }
 
 TEST_F(MainFrameTest, ALeftClickOnTheVolumePercentageStartsTheMixer) {
