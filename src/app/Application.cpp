@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
@@ -29,6 +31,15 @@ SomnivoApplication::SomnivoApplication(int& argc, char** argv, Dialogs& dialogs)
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     setFont(font);
+    LoadQtTranslations();
+}
+
+// The program speaks Czech whatever the system's language, so Qt's own dialogs do too.
+void SomnivoApplication::LoadQtTranslations() {
+    if (translator_.load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(&translator_);
+    }
 }
 
 // Handlers catch their own errors where they are connected; this only catches what would

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 #include <functional>
 #include <memory>
 
@@ -23,7 +24,10 @@ class SomnivoApplication : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override;
 
   private:
+    void LoadQtTranslations();
+
     Dialogs& dialogs_;
+    QTranslator translator_;
 };
 
 // The windows made at start over the track list they share: the list is made first and goes

@@ -50,7 +50,9 @@ TEST_F(GeneralErrorReport, AHandlerErrorIsReportedWhereTheHandlerIsConnected) {
         {"a menu item on a list file that is not there", settings,
          [&](RecordingDialogs& d) { d.openFiles = {missing}; },
          [](ProgramWindows& w) { w.playlist->LoadList1->trigger(); },
-         QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(missing)},
+         // The system's reason comes in Qt's Czech.
+         QStringLiteral("Cannot open file \"%1\". %2.")
+             .arg(missing, QCoreApplication::translate("QIODevice", "No such file or directory"))},
         {"a button whose settings cannot be written", readOnly, [](RecordingDialogs&) {},
          [](ProgramWindows& w) { w.main->Spustit->click(); },
          QStringLiteral("Unable to write to %1.").arg(readOnly)},
