@@ -21,7 +21,7 @@ const QString kStopped = QStringLiteral("Stop");
 constexpr int kBarLeft = 4;
 
 QString FileNameOf(const QByteArray& path) {
-    return QFile::decodeName(FileNamePart(path));
+    return ShownFileName(path);
 }
 
 }  // namespace

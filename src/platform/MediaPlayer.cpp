@@ -10,6 +10,7 @@
 
 #include "platform/Error.h"
 #include "platform/MediaPipelines.h"
+#include "platform/ShownText.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void MediaPlayer::SetFileName(const QString& path) {
 
 void MediaPlayer::SetNativeFileName(const QByteArray& path) {
     nativeFileName_ = path;
-    fileName_ = QFile::decodeName(path);
+    fileName_ = DecodeText(path);
 }
 
 void MediaPlayer::Open() {

@@ -10,6 +10,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "platform/ShownText.h"
 #include "playlist/TrackList.h"
 #include "playlist/TrackPlayer.h"
 
@@ -128,7 +129,7 @@ void TForm4::ShowTrackInfo() {
         return;
     }
     const QByteArray path = tracks_.Path(current);
-    SetText(Edit7, QFile::decodeName(path));
+    SetText(Edit7, DecodeText(path));
     const auto look = [&] { ShowTag(ReadTag(path).value_or(ID3Tag{})); };
     // Another file than the player's is read as it is: the player goes on untouched, also when
     // the tag cannot be read.
