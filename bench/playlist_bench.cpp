@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     TrackList tracks;
     IdlePlayer player;
     TForm2 window(Services{others.clock, dialogs, others.power, others.volume, desktop,
-                           others.system, others.mixer},
+                           others.system, others.mixer, others.notifications},
                   tracks, player, IniFile(dir.filePath(QStringLiteral("none.ini"))),
                   dir.filePath(QStringLiteral("PlayList.plf")));
     window.show();

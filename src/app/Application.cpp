@@ -11,6 +11,7 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "platform/Notifications.h"
 #include "platform/Paths.h"
 #include "platform/Power.h"
 #include "platform/Services.h"
@@ -105,7 +106,8 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)
     QtDesktop desktop;
     LinuxSystemInfo system;
     ShellMixer mixer;
-    const Services services{clock, dialogs, power, volume, desktop, system, mixer};
+    DBusNotifications notifications;
+    const Services services{clock, dialogs, power, volume, desktop, system, mixer, notifications};
 
     ProgramWindows windows(services, Paths::SettingsFile());
     RouteSessionEndTo(*windows.main);

@@ -24,7 +24,9 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "playlist/TForm2.h"
+#include "scheduler/ActionWarning.h"
 #include "scheduler/TNastav.h"
+#include "scheduler/TVarovani.h"
 
 namespace {
 
@@ -76,7 +78,8 @@ TMain1::TMain1(const Services& services, TrackList& tracks, const KeptFiles& fil
       tracks_(tracks),
       mp_(std::make_unique<MediaPlayer>(output)),
       settingsFile_(files.settings),
-      longTime_(LongTimeFormat::FromLocale(QLocale::system())) {
+      longTime_(LongTimeFormat::FromLocale(QLocale::system())),
+      idle_(services.power) {
     setWindowTitle(QStringLiteral("Somnivo"));
     setWindowIcon(Pictures::AppIcon());
     setFixedSize(359, 426);
@@ -95,6 +98,7 @@ void TMain1::CreateWindows(const QString& autoPlayListFile) {
                                          autoPlayListFile);
     nastav_ = new TNastav(this);
     nastav_->OnTimeChosen = [this](double value) { NastavChosen(value); };
+    CreateWarning();
     connect(playlist_.get(), &TForm2::PlayCurrentTrackRequested, this, &TMain1::PlayCurrentTrack);
     connect(playlist_.get(), &TForm2::ViewFileInfoRequested, this, &TMain1::ShowTrackInfoWindow);
 }
@@ -137,11 +141,12 @@ void TMain1::CreateScheduler() {
         this);
     RadioGroup1->setGeometry(8, 32, 177, 105);
     RadioGroup1->SetItemIndex(0);
-    RadioGroup2 = new TRadioGroup(QStringLiteral("Co udělat?"),
-                                  {QStringLiteral("vypnout počítač"), QStringLiteral("restartovat"),
-                                   QStringLiteral("odhlásit uživatele"),
-                                   QStringLiteral("úsporný režim"), QStringLiteral("režim spánku")},
-                                  this);
+    QStringList actions;
+    for (PowerAction action : {PowerAction::ShutDown, PowerAction::Restart, PowerAction::LogOff,
+                               PowerAction::Standby, PowerAction::Hibernate}) {
+        actions << PowerActionText(action);
+    }
+    RadioGroup2 = new TRadioGroup(QStringLiteral("Co udělat?"), actions, this);
     RadioGroup2->setGeometry(192, 32, 129, 105);
     RadioGroup2->SetItemIndex(0);
     QLabel** images[] = {&Image1, &Image2, &Image3};
@@ -272,6 +277,8 @@ bool TMain1::FormCloseQuery() {
 
 void TMain1::FormClose() {
     Timer11.stop();
+    // A warning left on the desktop would offer actions nobody answers.
+    warning_->Close();
 }
 
 void TMain1::SpeedButton1Click() {

@@ -4,13 +4,16 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "platform/MediaPlayer.h"
 #include "platform/Services.h"
 #include "playlist/TrackPlayer.h"
+#include "scheduler/IdleInhibitors.h"
 #include "scheduler/MissedTarget.h"
 #include "scheduler/PowerActions.h"
 #include "scheduler/SwitchMode.h"
+#include "scheduler/SwitchTiming.h"
 #include "scheduler/TimeValue.h"
 
 class QFrame;
@@ -20,6 +23,7 @@ class QProgressBar;
 class QPushButton;
 class QScrollBar;
 class QToolButton;
+class ActionWarning;
 class TAutor;
 class TForm2;
 class TForm4;
@@ -27,6 +31,7 @@ class TNastav;
 class TRadioGroup;
 class TSRClock;
 class TTrayIcon;
+class TVarovani;
 class TrackList;
 
 // The files the program keeps between runs.
@@ -53,6 +58,7 @@ class TMain1 : public QWidget, public TrackPlayer {
     TAutor& Autor() { return *autor_; }
     TForm2& PlayList() { return *playlist_; }
     TNastav& Nastav() { return *nastav_; }
+    TVarovani& Varovani() { return *varovani_; }
 
     // Controls, by their design names.
     QFrame* ToolBar1;
@@ -112,9 +118,21 @@ class TMain1 : public QWidget, public TrackPlayer {
     void TrayIconClick();
     void FormShow();
 
+    // The switch, whoever drives it: its buttons, the warning, or anything else. ArmSwitch refuses
+    // as Spustit does, then asks the system whether it can do the action; the switch is active
+    // once the system has answered.
+    void ArmSwitch();
+    void StopSwitch();
+    // Moves the action the postponing minutes later; after the play list it becomes a countdown
+    // of that length.
+    void PostponeSwitch();
+    // The warning's lead and the postponing minutes, as the settings file keeps them.
+    const WarningSettings& Warnings() const { return warnings_; }
+    void SetWarnings(const WarningSettings& warnings);
+
     // Scheduler.
-    void SpustitClick();
-    void ZastavitClick();
+    void SpustitClick() { ArmSwitch(); }
+    void ZastavitClick() { StopSwitch(); }
     void Timer1Timer();
     void CheckTimeReached();
     void PerformAction();
@@ -178,8 +196,23 @@ class TMain1 : public QWidget, public TrackPlayer {
     // The choices of the two radio groups, converted from their item indexes here only.
     SwitchMode Mode() const;
     PowerAction Action() const;
+    void CheckAction(PowerAction action);
+    void ActionChecked(PowerAction action, PowerCheck answer);
+    void Arm(bool interactive);
+    void ShowActive();
     void PerformChosenAction();
     void SaveAutoPlayListBeforeExit();
+    void ActionAnswered(int attempt, PowerAction action, const PowerOutcome& outcome);
+    void WaitForBlocker(const PowerOutcome& outcome);
+    void WaitForRetry();
+    void ReportBlocked(const QString& text);
+    void ReportRefused(const QString& text);
+    void FollowIdleReasons();
+    void CreateWarning();
+    void WarnBeforeAction();
+    std::optional<QString> WarningBody();
+    bool LastTrackEnding();
+    void ShowModeWhileActive();
     void StepClock(TSRClock* clock, int group, Qt::MouseButton button);
     void NastavChosen(double value);
     void ConnectPlayer();
@@ -205,6 +238,20 @@ class TMain1 : public QWidget, public TrackPlayer {
     MissedTarget missed_;
     int clock2Group_ = 0;
     int clock3Group_ = 0;
+    // The switch's trust: the system's check before arming, the warning, the retries of a
+    // blocked action and the idle locks.
+    WarningSettings warnings_;
+    bool checking_ = false;
+    bool interactive_ = false;
+    // Counts the requests and activations, so an answer about an earlier one is known as such.
+    int attempt_ = 0;
+    bool acting_ = false;
+    ActionRetry retry_;
+    IdleInhibitors idle_;
+    uint blockedNotice_ = 0;
+    QString blockedText_;
+    std::unique_ptr<TVarovani> varovani_;
+    std::unique_ptr<ActionWarning> warning_;
     TAutor* autor_ = nullptr;
     // Made last and gone first: it holds this window as its player.
     std::unique_ptr<TForm2> playlist_;

@@ -66,17 +66,19 @@ TEST_F(MainFrameTest, StoredChoicesAreClampedToTheGroups) {
     }
 }
 
-TEST_F(MainFrameTest, SaveWritesTheFourteenKeysInOrder) {
+TEST_F(MainFrameTest, SaveWritesTheSixteenKeysInOrder) {
     WriteSettings("[" + kMain + "]\r\nLeft=40\r\nTop=50\r\nHeight=458\r\nWidth=365\r\nKdy=1\r\n");
     Main().RadioGroup2->SetItemIndex(3);
     Main().SaveSettings();
     const QByteArray text = ReadSettings();
     const QByteArray expectedStart = "[" + kMain +
                                      "]\r\nLeft=40\r\nTop=50\r\nHeight=458\r\nWidth=365\r\n"
-                                     "Kdy=1\r\nAkce=3\r\n[PlayList]\r\nLeft=";
+                                     "Kdy=1\r\nAkce=3\r\nVarovani=60\r\nOdlozit=10\r\n"
+                                     "[PlayList]\r\nLeft=";
     EXPECT_TRUE(text.startsWith(expectedStart)) << text.constData();
-    const QList<QByteArray> keys = {"Left", "Top",    "Height", "Width", "Kdy", "Akce",   "Left",
-                                    "Top",  "Height", "Width",  "Left",  "Top", "Height", "Width"};
+    const QList<QByteArray> keys = {"Left",     "Top",     "Height", "Width", "Kdy",    "Akce",
+                                    "Varovani", "Odlozit", "Left",   "Top",   "Height", "Width",
+                                    "Left",     "Top",     "Height", "Width"};
     QList<QByteArray> written;
     for (const QByteArray& line : text.split('\n')) {
         if (line.contains('=')) {
@@ -106,8 +108,9 @@ TEST_F(MainFrameTest, ReadOnlySettingsAreReportedOnEveryCloseAndActivation) {
     EXPECT_EQ(ReadSettings(), "[" + kMain + "]\r\nKdy=0\r\n");
 
     // An activation is made all the same; the error reaches the general report.
-    EXPECT_THROW(Main().SpustitClick(), AppError);
+    Main().SpustitClick();
     EXPECT_EQ(Main().Tag, 1);
+    EXPECT_EQ(dialogs.errors, QStringList(2, "Unable to write to " + SettingsPath() + "."));
 }
 
 TEST_F(MainFrameTest, QuitButtonClosesNormallyWithoutAnyPowerAction) {

@@ -1,0 +1,48 @@
+#include "scheduler/SwitchTiming.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/IniFile.h"
+
+int WarningSettings::ClampLead(int seconds) {
+    return std::clamp(seconds, 0, kMaxLead);
+}
+
+int WarningSettings::ClampPostpone(int minutes) {
+    return std::clamp(minutes, 1, kMaxPostpone);
+}
+
+WarningSettings WarningSettings::Read(const IniFile& ini, const QByteArray& section) {
+    WarningSettings settings;
+    settings.leadSeconds = ClampLead(ini.ReadInteger(section, "Varovani", kDefaultLead));
+    settings.postponeMinutes = ClampPostpone(ini.ReadInteger(section, "Odlozit", kDefaultPostpone));
+    return settings;
+}
+
+void WarningSettings::Write(IniFile& ini, const QByteArray& section) const {
+    ini.WriteInteger(section, "Varovani", leadSeconds);
+    ini.WriteInteger(section, "Odlozit", postponeMinutes);
+}
+
+std::optional<int> WarningSecondsLeft(double remaining, int leadSeconds) {
+    const long long ms = std::llround(remaining * 86400000.0);
+    if (leadSeconds <= 0 || ms > leadSeconds * 1000LL) {
+        return std::nullopt;
+    }
+    return std::max(1LL, (ms + 999) / 1000);
+}
+
+double PostponedTarget(double target, double now, int minutes, bool overdue) {
+    return TimeValue::TimeOfDay((overdue ? now : target) + minutes * TimeValue::kMinute);
+}
+
+void ActionRetry::Start(double now, const QString& who) {
+    due_ = now + kInterval;
+    who_ = who;
+}
+
+void ActionRetry::Stop() {
+    due_.reset();
+    who_.clear();
+}
