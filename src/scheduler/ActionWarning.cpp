@@ -19,6 +19,7 @@ ActionWarning::ActionWarning(const Clock& clock, Notifications& notifications,
     connect(&notifications_, &Notifications::Closed, this, &ActionWarning::Closed);
     window_.OnCancel = [this] { Q_EMIT CancelChosen(); };
     window_.OnPostpone = [this] { Q_EMIT PostponeChosen(); };
+    window_.OnDismiss = [this] { WindowDismissed(); };
 }
 
 void ActionWarning::Show(const QString& body, const QString& postponeLabel) {
@@ -81,7 +82,7 @@ void ActionWarning::Answered(int warning, uint id) {
 }
 
 void ActionWarning::Close() {
-    if (where_ == Where::Notification || where_ == Where::Dismissed) {
+    if ((where_ == Where::Notification || where_ == Where::Dismissed) && id_ != 0) {
         notifications_.Close(id_);
     } else if (where_ == Where::Window) {
         window_.HideWarning();
@@ -104,6 +105,13 @@ void ActionWarning::ActionInvoked(uint id, const QString& key) {
 
 void ActionWarning::Closed(uint id) {
     if (where_ == Where::Notification && id == id_) {
+        where_ = Where::Dismissed;
+    }
+}
+
+// Like a notification the user closed, the window stays closed until the next warning.
+void ActionWarning::WindowDismissed() {
+    if (where_ == Where::Window) {
         where_ = Where::Dismissed;
     }
 }

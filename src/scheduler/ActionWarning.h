@@ -16,9 +16,10 @@ class WarningWindow {
     virtual void ShowWarning(const QString& text, const QString& postponeLabel) = 0;
     virtual void HideWarning() = 0;
 
-    // Its two buttons.
+    // Its two buttons, and the user closing it.
     std::function<void()> OnCancel;
     std::function<void()> OnPostpone;
+    std::function<void()> OnDismiss;
 };
 
 // The warning before the switch acts: one notification of the desktop with the actions "zrusit"
@@ -49,6 +50,7 @@ class ActionWarning : public QObject {
     void Answered(int warning, uint id);
     void ActionInvoked(uint id, const QString& key);
     void Closed(uint id);
+    void WindowDismissed();
 
     const Clock& clock_;
     Notifications& notifications_;

@@ -1,5 +1,6 @@
 #include "scheduler/TVarovani.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,6 +69,13 @@ void TVarovani::ZrusitClick() {
 void TVarovani::OdlozitClick() {
     if (OnPostpone) {
         OnPostpone();
+    }
+}
+
+void TVarovani::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (OnDismiss) {
+        OnDismiss();
     }
 }
 

@@ -26,6 +26,9 @@ class TVarovani : public QWidget, public WarningWindow {
     void ZrusitClick();
     void OdlozitClick();
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void MoveToCorner();
 };

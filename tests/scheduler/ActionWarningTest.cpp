@@ -13,6 +13,11 @@ class FakeWarningWindow : public WarningWindow {
         postponeLabel = label;
     }
     void HideWarning() override { shown = false; }
+    // The user closes it with the window manager.
+    void CloseByUser() {
+        shown = false;
+        OnDismiss();
+    }
 
     bool shown = false;
     QString text;
@@ -106,6 +111,19 @@ TEST_F(ActionWarningTest, WithoutNotificationsWithActionsTheOwnWindowWarns) {
         EXPECT_TRUE(notifications.closed.isEmpty());
         cancels = postpones = 0;
     }
+}
+
+TEST_F(ActionWarningTest, TheOwnWindowClosedByTheUserStaysClosedUntilTheNextWarning) {
+    notifications.server = false;
+    ShowAfter(0, "Za 20 s: restartovat.");
+    window.CloseByUser();
+    ShowAfter(1000, "Za 19 s: restartovat.");
+    EXPECT_FALSE(window.shown);
+    warning.Close();
+    EXPECT_TRUE(notifications.closed.isEmpty());
+    ShowAfter(1000, "Za 60 s: restartovat.");
+    EXPECT_TRUE(window.shown);
+    EXPECT_EQ(window.text, "Za 60 s: restartovat.");
 }
 
 TEST_F(ActionWarningTest, AWarningTakenAwayOnItsWayIsClosedWhenItArrives) {
