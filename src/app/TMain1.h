@@ -103,6 +103,7 @@ class TMain1 : public QWidget {
     QString TimeDisplayMode;
 
     // Frame.
+    // Writes the places and the choices; nothing when the file could not be read at start.
     void SaveSettings();
     void SpeedButton1Click();
     void SpeedButton2Click();
@@ -185,6 +186,8 @@ class TMain1 : public QWidget {
     Volume& volume_;
     std::unique_ptr<MediaPlayer> mp_;
     QString settingsFile_;
+    // The settings file could not be read at start, so it is not written in this run.
+    bool settingsLeftAlone_ = false;
     QString exeDirectory_;
     LongTimeFormat longTime_;
     MissedTarget missed_;

@@ -3,7 +3,9 @@
 #include "app/TMain1.h"
 #include "app/WindowPlace.h"
 #include "controls/TRadioGroup.h"
+#include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/OwnFiles.h"
 #include "playlist/TForm2.h"
 #include "scheduler/TNastav.h"
 
@@ -29,7 +31,16 @@ void WritePlace(IniFile& ini, const QByteArray& section, const WindowPlace& plac
 }  // namespace
 
 void TMain1::ReadSettings() {
+    RemoveStaleSaveFiles(settingsFile_);
     const IniFile ini(settingsFile_);
+    const QString failure = ini.ReadFailure();
+    if (!failure.isEmpty()) {
+        // Saving into a file that could not be read would lose what it holds.
+        settingsLeftAlone_ = true;
+        ReportError(dialogs_, QStringLiteral("Soubor nastavení \"%1\" nelze přečíst: %2. Program "
+                                             "použije výchozí nastavení a do souboru nic nezapíše.")
+                                  .arg(settingsFile_, failure));
+    }
     // The user cannot resize the window, but the stored size is applied as it is.
     const WindowPlace place = ReadPlace(ini, kMain, {100, 100, 458, 365});
     move(place.left, place.top);
@@ -39,6 +50,9 @@ void TMain1::ReadSettings() {
 }
 
 void TMain1::SaveSettings() {
+    if (settingsLeftAlone_) {
+        return;
+    }
     IniFile ini(settingsFile_);
     const WindowPlace main = PlaceOf(*this);
     WritePlace(ini, kMain, main);

@@ -35,8 +35,9 @@ class TForm2 : public QWidget {
 
   public:
     // Takes its place from the "PlayList" section of `settings` and loads the automatic play
-    // list `autoPlayListPath`; a list that cannot be read is reported through `dialogs` and
-    // leaves the track list empty. Folders are opened through `desktop`.
+    // list `autoPlayListPath`; a list that exists but cannot be read is reported through
+    // `dialogs`, leaves the track list empty and is never written over in this run. Folders are
+    // opened through `desktop`.
     TForm2(Dialogs& dialogs, Desktop& desktop, const IniFile& settings, QString autoPlayListPath,
            QWidget* parent = nullptr);
     // Saves the automatic play list.
@@ -48,7 +49,7 @@ class TForm2 : public QWidget {
     // Caption "Seznam: <count> skladeb".
     void ShowTrackCount();
     // Writes the track list to the automatic play list. Throws AppError naming the file when
-    // it cannot be written; the old file then stays whole.
+    // it cannot be written, or was not read at start; the old file then stays whole.
     void SaveAutoPlayList();
 
     // The file dialog over the media filter: appends every chosen file; when the list had no
@@ -196,6 +197,7 @@ class TForm2 : public QWidget {
     Dialogs& dialogs_;
     Desktop& desktop_;
     const QString autoPlayListPath_;
+    bool autoPlayListLeftAlone_ = false;
     TrackList tracks_;
     TrackListModel* model_ = nullptr;
     bool showingSelection_ = false;  // the view and the track list are being brought together

@@ -155,9 +155,10 @@ TEST_F(PlayListWindow, StartsWithoutAutomaticList) {
 TEST_F(PlayListWindow, UnreadableAutomaticListIsReportedAndLeavesListEmpty) {
     ASSERT_TRUE(QDir().mkpath(AutoPath()));  // a folder where the list should be
     auto window = MakeWindow();
-    EXPECT_EQ(dialogs_.errors,
-              QStringList(QStringLiteral("Cannot open file \"%1\". file to open is a directory.")
-                              .arg(AutoPath())));
+    EXPECT_EQ(
+        dialogs_.errors,
+        QStringList(
+            QStringLiteral("Cannot open file \"%1\". Není to obyčejný soubor.").arg(AutoPath())));
     EXPECT_EQ(window->Tracks().Count(), 0);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Play List"));
     window.reset();
