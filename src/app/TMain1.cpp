@@ -264,6 +264,10 @@ void TMain1::closeEvent(QCloseEvent* event) {
 }
 
 bool TMain1::FormCloseQuery() {
+    if (sessionEnding_) {
+        SaveSettingsForSessionEnd();
+        return true;
+    }
     try {
         SaveSettings();
     } catch (const AppError& error) {
@@ -271,6 +275,19 @@ bool TMain1::FormCloseQuery() {
         ReportError(dialogs_, error.Text());
     }
     return true;
+}
+
+void TMain1::CloseForSessionEnd() {
+    sessionEnding_ = true;
+    close();
+}
+
+void TMain1::SaveSettingsForSessionEnd() {
+    try {
+        SaveSettings();
+    } catch (const AppError& error) {
+        qWarning("%s", qPrintable(error.Text()));
+    }
 }
 
 void TMain1::FormClose() {

@@ -105,6 +105,10 @@ class TMain1 : public QWidget {
     // Frame.
     // Writes the places and the choices; nothing when the file could not be read at start.
     void SaveSettings();
+    // Closing because the session ends: nobody is left to answer a message box, so a failure
+    // to save goes to standard error and the close goes on.
+    void CloseForSessionEnd();
+    void SaveSettingsForSessionEnd();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
@@ -188,6 +192,7 @@ class TMain1 : public QWidget {
     QString settingsFile_;
     // The settings file could not be read at start, so it is not written in this run.
     bool settingsLeftAlone_ = false;
+    bool sessionEnding_ = false;
     QString exeDirectory_;
     LongTimeFormat longTime_;
     MissedTarget missed_;
