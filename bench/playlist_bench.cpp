@@ -131,6 +131,12 @@ void BenchScan(const QString& root) {
         process.waitForFinished(-1);
         process.readAllStandardOutput();
     });
+    // A scan that misses files would measure less than the real work.
+    if (found != static_cast<size_t>(kFolders * kFilesPerFolder)) {
+        std::fprintf(stderr, "the scan found %zu files, not %d\n", found,
+                     kFolders * kFilesPerFolder);
+        std::exit(1);
+    }
     std::printf("scan of %d files (%zu found):           %8.1f ms\n", kFolders * kFilesPerFolder,
                 found, scan);
     std::printf("find over the same tree:                     %8.1f ms\n", find);
