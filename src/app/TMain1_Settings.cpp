@@ -41,8 +41,9 @@ void TMain1::ReadSettings() {
                                              "použije výchozí nastavení a do souboru nic nezapíše.")
                                   .arg(settingsFile_, failure));
     }
-    // The user cannot resize the window, but the stored size is applied as it is.
-    const WindowPlace place = ReadPlace(ini, kMain, {100, 100, 458, 365});
+    // The user cannot resize the window, but the stored size is applied, kept on the desktop.
+    const WindowPlace place =
+        KeepOnDesktop(ReadPlace(ini, kMain, {100, 100, 458, 365}), DesktopArea());
     move(place.left, place.top);
     setFixedSize(InnerSize(place));
     RadioGroup1->SetItemIndex(ini.ReadInteger(kMain, "Kdy", 0));

@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "app/MainWindowFixture.h"
+#include "app/WindowPlace.h"
 #include "controls/TRadioGroup.h"
 #include "controls/TSRClock.h"
 #include "controls/TTrayIcon.h"
@@ -61,6 +62,26 @@ TEST_F(MainFrameTest, StoredChoicesAreClampedToTheGroups) {
         windows.reset();
         EXPECT_EQ(Main().RadioGroup1->ItemIndex(), c.mode) << c.kdy.constData();
         EXPECT_EQ(Main().RadioGroup2->ItemIndex(), c.action) << c.akce.constData();
+    }
+}
+
+// Stored places that would overflow or ask for a window larger than the screen.
+TEST_F(MainFrameTest, StoredPlaceIsKeptOnTheDesktop) {
+    struct Case {
+        QByteArray keys;
+        QRect outer;
+    };
+    const Case cases[] = {
+        {"Left=40\r\nTop=50\r\n", QRect(40, 50, 365, 458)},
+        {"Top=2147483647\r\nHeight=-1\r\n", QRect(100, 800, 365, 32)},
+        {"Width=99999999\r\nLeft=-2147483648\r\n", QRect(0, 100, 800, 458)},
+    };
+    ASSERT_EQ(DesktopArea(), QRect(0, 0, 800, 800));  // the offscreen screen
+    for (const Case& c : cases) {
+        WriteSettings("[" + kMain + "]\r\n" + c.keys);
+        windows.reset();
+        const QRect outer(Main().pos(), Main().size() + QSize(6, 32));
+        EXPECT_EQ(outer, c.outer) << c.keys.constData();
     }
 }
 
