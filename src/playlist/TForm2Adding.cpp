@@ -37,13 +37,13 @@ qsizetype TForm2::AppendListable(QList<QByteArray> paths) {
     return skipped;
 }
 
-// Adds to the caption that names were left out, and says so on standard error too.
+// Adds to the caption how many names were left out (a narrow title bar has room for little
+// more), and says why on standard error.
 void TForm2::NoteSkipped(qsizetype skipped) {
     if (skipped == 0) {
         return;
     }
-    setWindowTitle(windowTitle() +
-                   QStringLiteral(" (vynecháno: %1, konec řádku v názvu)").arg(skipped));
+    setWindowTitle(windowTitle() + QStringLiteral(" (vynecháno: %1)").arg(skipped));
     qWarning("%s", qPrintable(QStringLiteral("Vynecháno souborů s koncem řádku v názvu: %1 "
                                              "(seznam skladeb je neumí uložit).")
                                   .arg(skipped)));

@@ -187,11 +187,11 @@ TEST_F(AddingCommands, NamesWithLineEndsAreLeftOutAndCounted) {
     };
     const Case cases[] = {
         {"folder", [&] { window_->AddFolder1Click(); },
-         QStringLiteral("Seznam: 3 skladeb (vynecháno: 1, konec řádku v názvu)")},
+         QStringLiteral("Seznam: 3 skladeb (vynecháno: 1)")},
         {"drop", [&] { Drop({top_}, Qt::CopyAction); },
-         QStringLiteral("Seznam písní: 3 skladeb (vynecháno: 1, konec řádku v názvu)")},
+         QStringLiteral("Seznam písní: 3 skladeb (vynecháno: 1)")},
         {"dialog", [&] { window_->AddFiles1Click(); },
-         QStringLiteral("Seznam: 1 skladeb (vynecháno: 1, konec řádku v názvu)")},
+         QStringLiteral("Seznam: 1 skladeb (vynecháno: 1)")},
     };
     window_->IncludeSubfolder1->setChecked(false);
     dialogs_.directory = tree_;
