@@ -129,6 +129,18 @@ TEST_F(MainFrameTest, ReadOnlySettingsAreReportedOnEveryCloseAndActivation) {
     EXPECT_EQ(Main().Tag, 1);
 }
 
+// Nobody is left to answer a message box when the session ends.
+TEST_F(MainFrameTest, ReadOnlySettingsAtTheSessionEndGoToStandardError) {
+    WriteSettings("[" + kMain + "]\r\nKdy=0\r\n");
+    QFile::setPermissions(SettingsPath(), QFileDevice::ReadOwner);
+    Main().show();
+    Main().SaveSettingsForSessionEnd();  // the session manager's question
+    Main().CloseForSessionEnd();
+    EXPECT_FALSE(Main().isVisible());
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(ReadSettings(), "[" + kMain + "]\r\nKdy=0\r\n");
+}
+
 TEST_F(MainFrameTest, QuitButtonClosesNormallyWithoutAnyPowerAction) {
     Main().show();
     Main().SpeedButton2->click();
