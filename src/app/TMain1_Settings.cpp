@@ -1,11 +1,10 @@
 // The main window's part of the settings file.
-#include "about/TAutor.h"
 #include "app/TMain1.h"
-#include "app/WindowPlace.h"
 #include "controls/TRadioGroup.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/OwnFiles.h"
+#include "platform/WindowPlace.h"
 #include "playlist/TForm2.h"
 #include "scheduler/TNastav.h"
 
@@ -14,19 +13,6 @@ namespace {
 const QByteArray kMain = QByteArrayLiteral("Nastaven\xED");  // "Nastavení" in Windows-1250
 const QByteArray kPlayList = QByteArrayLiteral("PlayList");
 const QByteArray kTime = QByteArrayLiteral("Cas");
-
-WindowPlace ReadPlace(const IniFile& ini, const QByteArray& section, const WindowPlace& def) {
-    return {ini.ReadInteger(section, "Left", def.left), ini.ReadInteger(section, "Top", def.top),
-            ini.ReadInteger(section, "Height", def.height),
-            ini.ReadInteger(section, "Width", def.width)};
-}
-
-void WritePlace(IniFile& ini, const QByteArray& section, const WindowPlace& place) {
-    ini.WriteInteger(section, "Left", place.left);
-    ini.WriteInteger(section, "Top", place.top);
-    ini.WriteInteger(section, "Height", place.height);
-    ini.WriteInteger(section, "Width", place.width);
-}
 
 }  // namespace
 
@@ -37,9 +23,10 @@ void TMain1::ReadSettings() {
     if (!failure.isEmpty()) {
         // Saving into a file that could not be read would lose what it holds.
         settingsLeftAlone_ = true;
-        ReportError(dialogs_, QStringLiteral("Soubor nastavení \"%1\" nelze přečíst: %2. Program "
-                                             "použije výchozí nastavení a do souboru nic nezapíše.")
-                                  .arg(settingsFile_, failure));
+        ReportError(services_.dialogs,
+                    QStringLiteral("Soubor nastavení \"%1\" nelze přečíst: %2. Program "
+                                   "použije výchozí nastavení a do souboru nic nezapíše.")
+                        .arg(settingsFile_, failure));
     }
     // The user cannot resize the window, but the stored size is applied, kept on the desktop.
     const WindowPlace place =
@@ -59,6 +46,6 @@ void TMain1::SaveSettings() {
     WritePlace(ini, kMain, main);
     ini.WriteInteger(kMain, "Kdy", RadioGroup1->ItemIndex());
     ini.WriteInteger(kMain, "Akce", RadioGroup2->ItemIndex());
-    WritePlace(ini, kPlayList, playlist_ != nullptr ? PlaceOf(*playlist_) : WindowPlace{});
-    WritePlace(ini, kTime, nastav_ != nullptr ? PlaceOf(*nastav_) : WindowPlace{});
+    WritePlace(ini, kPlayList, PlaceOf(*playlist_));
+    WritePlace(ini, kTime, PlaceOf(*nastav_));
 }

@@ -130,6 +130,9 @@ void WriteAll(const QString& path, const std::vector<Line>& lines) {
         throw failure;
     }
     QSaveFile file(path);
+    // A writable file in a folder we may not add to (set up so by an administrator) is
+    // written in place: not atomic, but the only way to keep what the user chose.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         throw failure;
     }

@@ -1,9 +1,13 @@
 #include "platform/Paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/Error.h"
 
@@ -13,6 +17,56 @@ namespace {
 QString ExecutablePath() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
+
+// Makes the directory (its parents as usual) with mode 0700 for itself.
+bool MakePrivateDirectory(const QString& dir) {
+    QDir().mkpath(QFileInfo(dir).absolutePath());
+    const QByteArray native = QFile::encodeName(dir);
+    return ::mkdir(native.constData(), 0700) == 0 || errno == EEXIST;
+}
+
+bool IsRegularFile(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A file without any write bit counts as read-only even for root, as the settings writer has it.
+bool CanWriteFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    const bool marked = ::fstat(fd, &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
+    ::close(fd);
+    return marked;
+}
+
+// Whether a file can be made in the folder, found by making one and removing it again.
+bool CanMakeFileIn(const QString& folder) {
+    QByteArray probe = QFile::encodeName(folder) + "/.somnivo-probe-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.constData());
+    return true;
+}
+
+// Copies the starting values into the user's new copy, through a file renamed into place.
+void SeedFrom(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    const QByteArray bytes = source.readAll();
+    QSaveFile copy(to);
+    if (copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size()) {
+        copy.commit();
+    }
+}
+
 }  // namespace
 
 QString ExeDirectory() {
@@ -20,7 +74,7 @@ QString ExeDirectory() {
 }
 
 QString SettingsFile() {
-    return ExecutablePath() + QStringLiteral(".ini");
+    return PrepareSettingsFile(ChooseSettingsLocation(ReadSettingsFacts(ExecutablePath())));
 }
 
 QString StateDirectory() {
@@ -29,12 +83,47 @@ QString StateDirectory() {
         base = QDir::homePath() + QStringLiteral("/.local/state");
     }
     const QString dir = base + QStringLiteral("/somnivo");
-    QDir().mkpath(base);
-    const QByteArray native = QFile::encodeName(dir);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+    if (!MakePrivateDirectory(dir)) {
         throw AppError(QStringLiteral("Cannot create directory %1").arg(dir));
     }
     return dir + QLatin1Char('/');
+}
+
+QString UserSettingsFile(const QString& xdgConfigHome, const QString& home) {
+    const QString base =
+        QDir::isAbsolutePath(xdgConfigHome) ? xdgConfigHome : home + QStringLiteral("/.config");
+    return base + QStringLiteral("/somnivo/somnivo.ini");
+}
+
+SettingsLocation ChooseSettingsLocation(const SettingsFacts& facts) {
+    if (facts.folderWritable || (facts.besideExists && facts.besideWritable)) {
+        return {facts.besidePath, facts.besidePath};
+    }
+    const QString user = UserSettingsFile(facts.xdgConfigHome, facts.home);
+    const bool startFromBeside = facts.besideExists && !facts.userCopyExists;
+    return {startFromBeside ? facts.besidePath : user, user};
+}
+
+SettingsFacts ReadSettingsFacts(const QString& executablePath) {
+    SettingsFacts facts;
+    facts.besidePath = executablePath + QStringLiteral(".ini");
+    facts.besideExists = IsRegularFile(facts.besidePath);
+    facts.besideWritable = facts.besideExists && CanWriteFile(facts.besidePath);
+    facts.folderWritable = CanMakeFileIn(QFileInfo(executablePath).absolutePath());
+    facts.xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    facts.home = QDir::homePath();
+    facts.userCopyExists = QFileInfo::exists(UserSettingsFile(facts.xdgConfigHome, facts.home));
+    return facts;
+}
+
+QString PrepareSettingsFile(const SettingsLocation& location) {
+    if (!MakePrivateDirectory(QFileInfo(location.write).absolutePath())) {
+        return location.write;
+    }
+    if (location.read != location.write && !QFileInfo::exists(location.write)) {
+        SeedFrom(location.read, location.write);
+    }
+    return location.write;
 }
 
 }  // namespace Paths

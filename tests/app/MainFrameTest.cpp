@@ -1,14 +1,16 @@
 #include <QFile>
+#include <QLabel>
+#include <QTest>
 #include <QToolButton>
 #include <csignal>
 
 #include "app/MainWindowFixture.h"
-#include "app/WindowPlace.h"
 #include "controls/TRadioGroup.h"
 #include "controls/TSRClock.h"
 #include "controls/TTrayIcon.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
+#include "platform/WindowPlace.h"
 #include "playlist/TForm2.h"
 #include "scheduler/TimeValue.h"
 
@@ -151,7 +153,7 @@ TEST_F(MainFrameTest, QuitButtonClosesNormallyWithoutAnyPowerAction) {
 
 TEST_F(MainFrameTest, PlaylistButtonTogglesTheWindowAndItsLook) {
     Main();
-    QWidget* playlist = windows->playlist.get();
+    QWidget* playlist = windows->playlist;
     EXPECT_FALSE(playlist->isVisible());
     Main().SpeedButton3->click();
     EXPECT_TRUE(playlist->isVisible());
@@ -159,6 +161,18 @@ TEST_F(MainFrameTest, PlaylistButtonTogglesTheWindowAndItsLook) {
     Main().SpeedButton3->click();
     EXPECT_FALSE(playlist->isVisible());
     EXPECT_FALSE(Main().SpeedButton3->autoRaise());
+}
+
+TEST_F(MainFrameTest, ALeftClickOnTheVolumePercentageStartsTheMixer) {
+    Main().show();
+    QTest::mouseClick(Main().Panel13, Qt::RightButton);
+    EXPECT_EQ(mixer.starts, 0);
+    QTest::mouseClick(Main().Panel13, Qt::LeftButton);
+    EXPECT_EQ(mixer.starts, 1);
+    mixer.result = false;  // no mixer found: nothing to report
+    QTest::mouseClick(Main().Panel13, Qt::LeftButton);
+    EXPECT_EQ(mixer.starts, 2);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(MainFrameTest, AnyPressOnTheTrayIconBringsTheWindowBack) {

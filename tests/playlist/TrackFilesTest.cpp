@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "PlayListTestSupport.h"
+#include "TestFiles.h"
 #include "playlist/TrackFiles.h"
 #include "playlist/TrackList.h"
 

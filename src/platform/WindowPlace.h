@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QRect>
 #include <QSize>
 
+class IniFile;
 class QWidget;
 
 // A window's place and size as the settings file keeps them: the outer left and top edges and
@@ -26,3 +28,11 @@ void ApplyPlace(QWidget& window, const WindowPlace& place);
 WindowPlace KeepOnDesktop(const WindowPlace& place, const QRect& desktop);
 // All screens together.
 QRect DesktopArea();
+
+// The place kept in `section` of the settings file: its keys Left, Top, Height and Width, each
+// taken from `fallback` where the file has no number for it.
+WindowPlace ReadPlace(const IniFile& settings, const QByteArray& section,
+                      const WindowPlace& fallback);
+// Writes the four keys of a place into `section`. Throws AppError when the file cannot be
+// written.
+void WritePlace(IniFile& settings, const QByteArray& section, const WindowPlace& place);

@@ -1,9 +1,11 @@
-#include "app/WindowPlace.h"
+#include "platform/WindowPlace.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+
+#include "platform/IniFile.h"
 
 namespace {
 // The frame the window sizes were designed with: a thin border and a title bar.
@@ -51,4 +53,19 @@ QRect DesktopArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->virtualGeometry()
                              : QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+WindowPlace ReadPlace(const IniFile& settings, const QByteArray& section,
+                      const WindowPlace& fallback) {
+    return {settings.ReadInteger(section, "Left", fallback.left),
+            settings.ReadInteger(section, "Top", fallback.top),
+            settings.ReadInteger(section, "Height", fallback.height),
+            settings.ReadInteger(section, "Width", fallback.width)};
+}
+
+void WritePlace(IniFile& settings, const QByteArray& section, const WindowPlace& place) {
+    settings.WriteInteger(section, "Left", place.left);
+    settings.WriteInteger(section, "Top", place.top);
+    settings.WriteInteger(section, "Height", place.height);
+    settings.WriteInteger(section, "Width", place.width);
 }

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "app/WindowPlace.h"
+#include "platform/WindowPlace.h"
 
 namespace {
 

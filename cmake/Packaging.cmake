@@ -1,0 +1,29 @@
+# The Debian package, built by `scripts/package` into build/somnivo_<version>_<arch>.deb.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME somnivo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Autoři programu Somnivo <autori@somnivo.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "switch-off timer with a small music player")
+set(CPACK_PACKAGE_DESCRIPTION "Somnivo shuts the computer down, restarts it, logs the user off \
+or puts it to sleep at a set time, after a countdown or when the play list has been played to its \
+end.\nBeside the switch lives a small player for MP3, WAV, WMA, MIDI, AVI and MPEG files.\nThe \
+program speaks Czech.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://somnivo.example/")
+# The libraries the program links come from dpkg-shlibdeps; what it loads at run time by name
+# the linker cannot see: the GStreamer plugins that decode and show every supported file, the
+# General MIDI sound font for .mid, and Qt's own Czech translations of the standard dialogs.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad, \
+gstreamer1.0-plugins-ugly, gstreamer1.0-libav, gstreamer1.0-x, \
+timgm6mb-soundfont | sf2-soundfont-gm, qt6-translations-l10n")
+# Somnivo runs without these, with less: the mixer button starts the first mixer it finds, the
+# player is silent without a sound server, and the switch's actions need logind.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "pavucontrol | pwvucontrol | gnome-control-center, pulseaudio | pipewire-pulse, \
+default-logind | logind")
+include(CPack)
