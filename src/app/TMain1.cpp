@@ -267,6 +267,10 @@ void TMain1::closeEvent(QCloseEvent* event) {
 }
 
 bool TMain1::FormCloseQuery() {
+    if (sessionEnding_) {
+        SaveSettingsForSessionEnd();
+        return true;
+    }
     try {
         SaveSettings();
     } catch (const AppError& error) {
@@ -274,6 +278,19 @@ bool TMain1::FormCloseQuery() {
         ReportError(services_.dialogs, error.Text());
     }
     return true;
+}
+
+void TMain1::CloseForSessionEnd() {
+    sessionEnding_ = true;
+    close();
+}
+
+void TMain1::SaveSettingsForSessionEnd() {
+    try {
+        SaveSettings();
+    } catch (const AppError& error) {
+        qWarning("%s", qPrintable(error.Text()));
+    }
 }
 
 void TMain1::FormClose() {

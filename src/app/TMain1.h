@@ -106,7 +106,12 @@ class TMain1 : public QWidget, public TrackPlayer {
     QString TimeDisplayMode;
 
     // Frame.
+    // Writes the places and the choices; nothing when the file could not be read at start.
     void SaveSettings();
+    // Closing because the session ends: nobody is left to answer a message box, so a failure
+    // to save goes to standard error and the close goes on.
+    void CloseForSessionEnd();
+    void SaveSettingsForSessionEnd();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
@@ -224,6 +229,9 @@ class TMain1 : public QWidget, public TrackPlayer {
     TrackList& tracks_;
     std::unique_ptr<MediaPlayer> mp_;
     QString settingsFile_;
+    // The settings file could not be read at start, so it is not written in this run.
+    bool settingsLeftAlone_ = false;
+    bool sessionEnding_ = false;
     QString exeDirectory_;
     LongTimeFormat longTime_;
     MissedTarget missed_;

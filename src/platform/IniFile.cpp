@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/OwnFiles.h"
 
 namespace {
 
 constexpr int kMaxValueLength = 2047;
+constexpr qint64 kMaxFileSize = 16 * kMegabyte;
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
 // One line of the file: its text and the end it had ("" for a last line without one).
@@ -107,12 +109,8 @@ Place Find(const std::vector<Line>& lines, const QByteArray& section, const QByt
     return place;
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return file.readAll();
+FileContent ReadAll(const QString& path) {
+    return ReadRegularFile(path, kMaxFileSize);
 }
 
 // Root may write anywhere; a file without any write bit is still taken as read-only then.
@@ -193,8 +191,12 @@ bool ParseIniInteger(const QByteArray& input, int& value) {
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
+QString IniFile::ReadFailure() const {
+    return ReadAll(path_).reason;
+}
+
 QByteArray IniFile::ReadString(const QByteArray& section, const QByteArray& key) const {
-    const std::vector<Line> lines = SplitLines(ReadAll(path_));
+    const std::vector<Line> lines = SplitLines(ReadAll(path_).bytes);
     const Place place = Find(lines, section, key);
     if (!place.key) {
         return {};
@@ -209,7 +211,12 @@ int IniFile::ReadInteger(const QByteArray& section, const QByteArray& key, int d
 
 void IniFile::WriteString(const QByteArray& section, const QByteArray& key,
                           const QByteArray& value) {
-    std::vector<Line> lines = SplitLines(ReadAll(path_));
+    const FileContent content = ReadAll(path_);
+    if (content.status == FileContent::Status::Unreadable) {
+        // Writing would put one key in place of everything the file holds.
+        throw AppError(QStringLiteral("Unable to write to %1").arg(path_));
+    }
+    std::vector<Line> lines = SplitLines(content.bytes);
     const Place place = Find(lines, section, key);
     const Line keyLine{key + '=' + value, kLineEnd};
     if (place.key) {
