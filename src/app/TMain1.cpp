@@ -76,7 +76,10 @@ TMain1::TMain1(const Services& services, TrackList& tracks, const KeptFiles& fil
       tracks_(tracks),
       mp_(std::make_unique<MediaPlayer>(output)),
       settingsFile_(files.settings),
-      longTime_(LongTimeFormat::FromLocale(QLocale::system())) {
+      longTime_(LongTimeFormat::FromLocale(QLocale::system())),
+      timing_(services.clock),
+      fader_([this] { return mp_->StreamVolume(); },
+             [this](double volume) { mp_->SetStreamVolume(volume); }) {
     setWindowTitle(QStringLiteral("Somnivo"));
     setWindowIcon(Pictures::AppIcon());
     setFixedSize(359, 426);
@@ -85,6 +88,7 @@ TMain1::TMain1(const Services& services, TrackList& tracks, const KeptFiles& fil
     ConnectPlayer();
     FormCreate();
     CreateWindows(files.autoPlayList);
+    CreateSleepParts();
 }
 
 TMain1::~TMain1() = default;
@@ -123,6 +127,8 @@ void TMain1::CreateToolBar() {
     ToolBar1->setGeometry(0, 0, 359, 29);
     SpeedButton2 = MakeToolButton(ToolBar1, {6, 2, 23, 22}, Pictures::QuitIcon(),
                                   QStringLiteral("Ukončit Somnivo"));
+    SpeedButton9 = MakeToolButton(ToolBar1, {282, 2, 23, 22}, Pictures::OptionsIcon(),
+                                  QStringLiteral("Možnosti"));
     SpeedButton1 = MakeToolButton(ToolBar1, {305, 2, 23, 22}, Pictures::ToTrayIcon(),
                                   QStringLiteral("Minimalizovat do Tray"));
     SpeedButton8 =

@@ -8,6 +8,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Services.h"
 #include "playlist/TrackPlayer.h"
+#include "scheduler/ActionTiming.h"
 #include "scheduler/MissedTarget.h"
 #include "scheduler/PowerActions.h"
 #include "scheduler/SwitchMode.h"
@@ -28,6 +29,7 @@ class TRadioGroup;
 class TSRClock;
 class TTrayIcon;
 class TrackList;
+class TrayMenu;
 
 // The files the program keeps between runs.
 struct KeptFiles {
@@ -158,6 +160,21 @@ class TMain1 : public QWidget, public TrackPlayer {
     bool LookAtPlayingFile(const QByteArray& path, const std::function<void()>& look) override;
     void ReopenPlayingFile() override;
 
+    // Falling asleep to music: the options, the fade-out and finishing the track.
+    QToolButton* SpeedButton9;
+    TrayMenu* TrayIconMenu;
+    const SwitchOptions& Options() const { return options_; }
+    // Opens the modal options dialog; OK takes its values and saves the settings.
+    void SpeedButton9Click();
+    // Arms the switch to act at the end of the playing track: the countdown mode with the
+    // track's remaining time. Nothing while no track plays.
+    void SwitchOffAfterThisTrack();
+    // Moves the action `minutes` later; the countdown mode takes the place of the play list's
+    // end. Nothing while the switch is stopped.
+    void PostponeSwitch(int minutes);
+    // The fade's timer: the player's level for this moment.
+    void FadeTick();
+
     // Time entry.
     void SRClock2MouseMove(int x);
     void SRClock3MouseMove(int x);
@@ -200,6 +217,13 @@ class TMain1 : public QWidget, public TrackPlayer {
     void ComeToRest();
     void ResumeAtBar();
     void TrackEnded();
+    void CreateSleepParts();
+    TrackNow PlayingTrack();
+    void ArmSleep();
+    void StopSleep();
+    bool ActionComesNow();
+    bool WaitingForTrack();
+    void EndFadeAtAction();
 
     const Services services_;
     TrackList& tracks_;
@@ -217,4 +241,10 @@ class TMain1 : public QWidget, public TrackPlayer {
     // Made last and gone first: it holds this window as its player.
     std::unique_ptr<TForm2> playlist_;
     TNastav* nastav_ = nullptr;
+    SwitchOptions options_;
+    ActionTiming timing_;
+    StreamFader fader_;
+    // Runs while the switch is active: the fade is followed more often than the switch ticks.
+    QTimer fadeTimer_;
+    bool armingAfterThisTrack_ = false;
 };

@@ -50,10 +50,12 @@ void TMain1::SpustitClick() {
     Zastavit->setEnabled(true);
     Spustit->setText(QStringLiteral("Aktivováno"));
     Zastavit->setText(QStringLiteral("Zastavit"));
+    ArmSleep();
     SaveSettings();
 }
 
 void TMain1::ZastavitClick() {
+    StopSleep();
     Tag = 0;
     missed_.Reset();
     RadioGroup1->setEnabled(true);
@@ -68,6 +70,9 @@ void TMain1::ZastavitClick() {
 
 void TMain1::Timer1Timer() {
     if (Tag != 1) {
+        return;
+    }
+    if (WaitingForTrack()) {
         return;
     }
     TrayIcon->SetTip(QStringLiteral("Aktivováno, zbývá ") + longTime_.Format(SRClock3->Value()));
@@ -86,12 +91,13 @@ void TMain1::CheckTimeReached() {
     const double remaining = TimeValue::Remaining(target, now);
     SRClock3->SetValue(remaining);
     const bool reached = longTime_.Format(target) == longTime_.Format(now);
-    if (missed_.Passed(target, now, remaining) || reached) {
+    if ((missed_.Passed(target, now, remaining) || reached) && ActionComesNow()) {
         PerformAction();
     }
 }
 
 void TMain1::PerformAction() {
+    EndFadeAtAction();
     Zastavit->click();
     PerformChosenAction();
 }

@@ -35,6 +35,7 @@ void TMain1::ReadSettings() {
     setFixedSize(InnerSize(place));
     RadioGroup1->SetItemIndex(ini.ReadInteger(kMain, "Kdy", 0));
     RadioGroup2->SetItemIndex(ini.ReadInteger(kMain, "Akce", 0));
+    options_ = SwitchOptions::Read(ini, kMain);
 }
 
 void TMain1::SaveSettings() {
@@ -46,6 +47,7 @@ void TMain1::SaveSettings() {
     WritePlace(ini, kMain, main);
     ini.WriteInteger(kMain, "Kdy", RadioGroup1->ItemIndex());
     ini.WriteInteger(kMain, "Akce", RadioGroup2->ItemIndex());
+    options_.Write(ini, kMain);
     WritePlace(ini, kPlayList, PlaceOf(*playlist_));
     WritePlace(ini, kTime, PlaceOf(*nastav_));
 }

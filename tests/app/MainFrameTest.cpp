@@ -87,17 +87,21 @@ TEST_F(MainFrameTest, StoredPlaceIsKeptOnTheDesktop) {
     }
 }
 
-TEST_F(MainFrameTest, SaveWritesTheFourteenKeysInOrder) {
+TEST_F(MainFrameTest, SaveWritesTheKeysInOrder) {
     WriteSettings("[" + kMain + "]\r\nLeft=40\r\nTop=50\r\nHeight=458\r\nWidth=365\r\nKdy=1\r\n");
     Main().RadioGroup2->SetItemIndex(3);
     Main().SaveSettings();
     const QByteArray text = ReadSettings();
     const QByteArray expectedStart = "[" + kMain +
                                      "]\r\nLeft=40\r\nTop=50\r\nHeight=458\r\nWidth=365\r\n"
-                                     "Kdy=1\r\nAkce=3\r\n[PlayList]\r\nLeft=";
+                                     "Kdy=1\r\nAkce=3\r\nVarovani=60\r\nOdlozit=10\r\n"
+                                     "Ztlumeni=30\r\nDohrat=0\r\nDohratMax=15\r\n"
+                                     "[PlayList]\r\nLeft=";
     EXPECT_TRUE(text.startsWith(expectedStart)) << text.constData();
-    const QList<QByteArray> keys = {"Left", "Top",    "Height", "Width", "Kdy", "Akce",   "Left",
-                                    "Top",  "Height", "Width",  "Left",  "Top", "Height", "Width"};
+    const QList<QByteArray> keys = {"Left",      "Top",      "Height",  "Width",    "Kdy",
+                                    "Akce",      "Varovani", "Odlozit", "Ztlumeni", "Dohrat",
+                                    "DohratMax", "Left",     "Top",     "Height",   "Width",
+                                    "Left",      "Top",      "Height",  "Width"};
     QList<QByteArray> written;
     for (const QByteArray& line : text.split('\n')) {
         if (line.contains('=')) {
@@ -175,8 +179,9 @@ TEST_F(MainFrameTest, ALeftClickOnTheVolumePercentageStartsTheMixer) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
-TEST_F(MainFrameTest, AnyPressOnTheTrayIconBringsTheWindowBack) {
-    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+// The right button opens the icon's menu instead.
+TEST_F(MainFrameTest, LeftOrMiddlePressOnTheTrayIconBringsTheWindowBack) {
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton}) {
         Main().show();
         Main().SpeedButton1Click();
         EXPECT_TRUE(Main().isHidden() || Main().isMinimized());
