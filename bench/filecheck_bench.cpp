@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "platform/IniFile.h"
-#include "platform/MediaPlayer.h"
 #include "playlist/PlayListFile.h"
 #include "playlist/TForm2.h"
 #include "support/Fakes.h"
@@ -20,12 +19,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     QTemporaryDir dir;
-    RecordingDialogs dialogs;
-    RecordingDesktop desktop;
-    TForm2 window(dialogs, desktop, IniFile(dir.filePath(QStringLiteral("none.ini"))),
+    FakeServices services;
+    TrackList tracks;
+    IdlePlayer player;
+    TForm2 window(services.AllServices(), tracks, player,
+                  IniFile(dir.filePath(QStringLiteral("none.ini"))),
                   dir.filePath(QStringLiteral("PlayList.plf")));
-    MediaPlayer player(MediaOutput::Null);
-    window.SetPlayer(&player);
     window.Tracks().AppendTracks(LoadPlayListFile(QString::fromLocal8Bit(argv[1])));
     const int before = window.Tracks().Count();
     window.show();

@@ -22,6 +22,7 @@
 #include "platform/IniFile.h"
 #include "playlist/TForm2.h"
 #include "playlist/TrackFiles.h"
+#include "support/Fakes.h"
 
 namespace {
 
@@ -146,7 +147,12 @@ int main(int argc, char** argv) {
 
     FixedDialogs dialogs(listFile);
     QtDesktop desktop;
-    TForm2 window(dialogs, desktop, IniFile(dir.filePath(QStringLiteral("none.ini"))),
+    FakeServices others;
+    TrackList tracks;
+    IdlePlayer player;
+    TForm2 window(Services{others.clock, dialogs, others.power, others.volume, desktop,
+                           others.system, others.mixer},
+                  tracks, player, IniFile(dir.filePath(QStringLiteral("none.ini"))),
                   dir.filePath(QStringLiteral("PlayList.plf")));
     window.show();
     QApplication::processEvents();

@@ -9,8 +9,12 @@
 #include "app/Application.h"
 #include "app/TMain1.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Power.h"
+#include "platform/Services.h"
+#include "platform/Shell.h"
+#include "platform/SystemInfo.h"
 #include "platform/Volume.h"
 #include "playlist/TForm2.h"
 #include "scheduler/TNastav.h"
@@ -68,10 +72,11 @@ int main(int argc, char** argv) {
     // The user's own automatic play list stays out of it.
     qputenv("XDG_STATE_HOME", QFile::encodeName(settings.path()));
     PulseVolume volume;
-    const MainServices services{clock,  dialogs,
-                                power,  settings.filePath(QStringLiteral("s.ini")),
-                                volume, MediaOutput::Null};
-    Windows windows(services);
+    QtDesktop desktop;
+    LinuxSystemInfo system;
+    ShellMixer mixer;
+    const Services services{clock, dialogs, power, volume, desktop, system, mixer};
+    ProgramWindows windows(services, settings.filePath(QStringLiteral("s.ini")), MediaOutput::Null);
     bool ok = Save(*windows.main, folder, QStringLiteral("main"));
     ok = Save(*windows.playlist, folder, QStringLiteral("playlist")) && ok;
     ok = Save(*windows.autor, folder, QStringLiteral("about")) && ok;

@@ -13,9 +13,10 @@
 #include "controls/TmyLabel3d.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/Services.h"
 #include "platform/SystemInfo.h"
 
-// The picture lives in the core library's resources, which a static library must register.
+// The picture lives in the windows' library's resources, which a static library must register.
 static void InitAboutResources() {
     Q_INIT_RESOURCE(about);
 }
@@ -81,17 +82,7 @@ void FitAddress(TmyLabel3d* label) {
 
 }  // namespace
 
-TAutor::TAutor(QWidget* parent, Dialogs& dialogs)
-    : TAutor(parent, dialogs, std::make_unique<QtDesktop>(), std::make_unique<LinuxSystemInfo>()) {}
-
-TAutor::TAutor(QWidget* parent, Dialogs& dialogs, std::unique_ptr<Desktop> desktop,
-               std::unique_ptr<SystemInfo> system)
-    : TAutor(parent, AutorServices{dialogs, *desktop, *system}) {
-    ownDesktop_ = std::move(desktop);
-    ownSystem_ = std::move(system);
-}
-
-TAutor::TAutor(QWidget* parent, const AutorServices& services)
+TAutor::TAutor(QWidget* parent, const Services& services)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       dialogs_(services.dialogs),
       desktop_(services.desktop),

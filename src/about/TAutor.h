@@ -1,20 +1,13 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
 
 class Desktop;
 class Dialogs;
 class QLabel;
 class SystemInfo;
 class TmyLabel3d;
-
-// What the About window needs of the system.
-struct AutorServices {
-    Dialogs& dialogs;
-    Desktop& desktop;
-    const SystemInfo& system;
-};
+struct Services;
 
 // The About window: the program's name, version and date, the authors' addresses as links, and
 // "Pošli informace", which hands a feedback mail with a report on the computer to the user's
@@ -23,9 +16,8 @@ class TAutor : public QDialog {
     Q_OBJECT
 
   public:
-    // On the real desktop and system.
-    TAutor(QWidget* parent, Dialogs& dialogs);
-    TAutor(QWidget* parent, const AutorServices& services);
+    // Opens its links on the services' desktop and reports on their system.
+    TAutor(QWidget* parent, const Services& services);
     ~TAutor() override;
 
     // Controls, by their design names.
@@ -51,15 +43,11 @@ class TAutor : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
-    TAutor(QWidget* parent, Dialogs& dialogs, std::unique_ptr<Desktop> desktop,
-           std::unique_ptr<SystemInfo> system);
     void CreateControls();
     void CreateLinks();
     void LoadPicture();
     void FormCreate();
 
-    std::unique_ptr<Desktop> ownDesktop_;
-    std::unique_ptr<SystemInfo> ownSystem_;
     Dialogs& dialogs_;
     Desktop& desktop_;
     const SystemInfo& system_;

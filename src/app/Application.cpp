@@ -6,18 +6,18 @@
 #include <QTimer>
 #include <csignal>
 
-#include "about/TAutor.h"
 #include "app/TMain1.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
-#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Power.h"
+#include "platform/Services.h"
+#include "platform/Shell.h"
+#include "platform/SystemInfo.h"
 #include "platform/Volume.h"
 #include "playlist/PlayListFile.h"
-#include "playlist/TForm2.h"
-#include "scheduler/TNastav.h"
 
 SomnivoApplication::SomnivoApplication(int& argc, char** argv, Dialogs& dialogs)
     : QApplication(argc, argv), dialogs_(dialogs) {
@@ -42,17 +42,6 @@ bool SomnivoApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-Windows::~Windows() {
-    DestroyInOrder();
-}
-
-void Windows::DestroyInOrder() {
-    main.reset();
-    autor = nullptr;
-    nastav = nullptr;
-    playlist.reset();
-}
-
 namespace {
 
 // Where the automatic play list lives; an empty path, after a report, when the state directory
@@ -68,22 +57,14 @@ QString AutoPlayListOrReport(Dialogs& dialogs) {
 
 }  // namespace
 
-Windows::Windows(const MainServices& services)
-    : main(std::make_unique<TMain1>(services)),
-      autor(new TAutor(main.get(), services.dialogs)),
-      playlist(std::make_unique<TForm2>(services.dialogs, desktop, IniFile(services.settingsFile),
-                                        AutoPlayListOrReport(services.dialogs))),
-      nastav(new TNastav(main.get())) {
-    main->SetWindows(autor, playlist.get(), nastav);
-    main->SetBeforeExitAction([form2 = playlist.get()] {
-        try {
-            form2->SaveAutoPlayList();
-        } catch (const AppError& error) {
-            // A message box now would hold up the shutdown until someone answers it.
-            qWarning("%s", qPrintable(error.Text()));
-        }
-    });
-}
+ProgramWindows::ProgramWindows(const Services& services, const QString& settingsFile,
+                               MediaOutput output)
+    : main(std::make_unique<TMain1>(services, tracks,
+                                    KeptFiles{settingsFile, AutoPlayListOrReport(services.dialogs)},
+                                    output)),
+      autor(&main->Autor()),
+      playlist(&main->PlayList()),
+      nastav(&main->Nastav()) {}
 
 namespace {
 
@@ -121,9 +102,12 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)
     SystemClock clock;
     LogindPower power;
     PulseVolume volume;
-    const MainServices services{clock, dialogs, power, Paths::SettingsFile(), volume};
+    QtDesktop desktop;
+    LinuxSystemInfo system;
+    ShellMixer mixer;
+    const Services services{clock, dialogs, power, volume, desktop, system, mixer};
 
-    Windows windows(services);
+    ProgramWindows windows(services, Paths::SettingsFile());
     RouteSessionEndTo(*windows.main);
     // The session manager asks before a log-off or shutdown that it does not force.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, windows.main.get(),
@@ -140,7 +124,5 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)
         QTimer::singleShot(0, windows.main.get(),
                            [&] { afterShow(*windows.main, *windows.playlist); });
     }
-    const int result = app.exec();
-    windows.DestroyInOrder();
-    return result;
+    return app.exec();
 }

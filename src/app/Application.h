@@ -4,14 +4,15 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Desktop.h"
+#include "platform/MediaPlayer.h"
+#include "playlist/TrackList.h"
 
 class Dialogs;
 class TAutor;
 class TMain1;
 class TForm2;
 class TNastav;
-struct MainServices;
+struct Services;
 
 // The application object: title "Somnivo", and the general error report for every error that
 // an event handler lets through.
@@ -25,22 +26,21 @@ class SomnivoApplication : public QApplication {
     Dialogs& dialogs_;
 };
 
-// The windows made at start, in the order they are made; destroyed in the same order. The main
-// window owns its two dialogs, which go with it.
-struct Windows {
-    explicit Windows(const MainServices& services);
-    Windows(const Windows&) = delete;
-    Windows& operator=(const Windows&) = delete;
+// The windows made at start over the track list they share: the list is made first and goes
+// last. The main window makes the other windows, which go with it.
+struct ProgramWindows {
+    // The settings live in `settingsFile`; the player plays to `output`.
+    ProgramWindows(const Services& services, const QString& settingsFile,
+                   MediaOutput output = MediaOutput::System);
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-    // The play list window opens folders here; it outlives the windows.
-    QtDesktop desktop;
+    TrackList tracks;
     std::unique_ptr<TMain1> main;
+    // The main window's own windows.
     TAutor* autor;
-    std::unique_ptr<TForm2> playlist;
+    TForm2* playlist;
     TNastav* nastav;
-
-    ~Windows();
-    void DestroyInOrder();
 };
 
 // The program: makes its windows on the real services, shows the main window and runs until it

@@ -21,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "playlist/TForm2.h"
 #include "scheduler/TNastav.h"
@@ -66,16 +67,15 @@ QPushButton* MakeBigButton(QWidget* parent, const QRect& place, const QIcon& ico
 
 }  // namespace
 
-TMain1::TMain1(const MainServices& services)
+TMain1::TMain1(const Services& services, TrackList& tracks, const KeptFiles& files,
+               MediaOutput output)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
-      clock_(services.clock),
-      dialogs_(services.dialogs),
-      power_(services.power),
-      volume_(services.volume),
-      mp_(std::make_unique<MediaPlayer>(services.mediaOutput)),
-      settingsFile_(services.settingsFile),
+      services_(services),
+      tracks_(tracks),
+      mp_(std::make_unique<MediaPlayer>(output)),
+      settingsFile_(files.settings),
       longTime_(LongTimeFormat::FromLocale(QLocale::system())) {
     setWindowTitle(QStringLiteral("Somnivo"));
     setWindowIcon(Pictures::AppIcon());
@@ -84,22 +84,19 @@ TMain1::TMain1(const MainServices& services)
     ConnectEvents();
     ConnectPlayer();
     FormCreate();
+    CreateWindows(files.autoPlayList);
 }
 
 TMain1::~TMain1() = default;
 
-void TMain1::SetWindows(TAutor* autor, TForm2* playlist, TNastav* nastav) {
-    autor_ = autor;
-    playlist_ = playlist;
-    nastav_ = nastav;
-    if (nastav_ != nullptr) {
-        nastav_->OnTimeChosen = [this](double value) { NastavChosen(value); };
-    }
-    if (playlist_ != nullptr) {
-        playlist_->SetPlayer(mp_.get());
-        connect(playlist_, &TForm2::PlayCurrentTrackRequested, this, &TMain1::PlayCurrentTrack);
-        connect(playlist_, &TForm2::ViewFileInfoRequested, this, &TMain1::ShowTrackInfoWindow);
-    }
+void TMain1::CreateWindows(const QString& autoPlayListFile) {
+    autor_ = new TAutor(this, services_);
+    playlist_ = std::make_unique<TForm2>(services_, tracks_, *this, IniFile(settingsFile_),
+                                         autoPlayListFile);
+    nastav_ = new TNastav(this);
+    nastav_->OnTimeChosen = [this](double value) { NastavChosen(value); };
+    connect(playlist_.get(), &TForm2::PlayCurrentTrackRequested, this, &TMain1::PlayCurrentTrack);
+    connect(playlist_.get(), &TForm2::ViewFileInfoRequested, this, &TMain1::ShowTrackInfoWindow);
 }
 
 void TMain1::CreateControls() {
@@ -156,16 +153,16 @@ void TMain1::CreateScheduler() {
     }
     GroupBox1 = new QGroupBox(QStringLiteral("Aktuální čas"), this);
     GroupBox1->setGeometry(8, 144, 115, 121);
-    SRClock1 = new TSRClock(TSRClock::Kind::Analog, clock_, GroupBox1);
+    SRClock1 = new TSRClock(TSRClock::Kind::Analog, services_.clock, GroupBox1);
     SRClock1->setGeometry(8, 16, 97, 89);
     const QString hint =
         QStringLiteral("tlačítko myši levé - nahoru, pravé - dolů, prostřední - výběr");
     Panel1 = MakePanel(this, {136, 149, 217, 57});
-    SRClock2 = new TSRClock(TSRClock::Kind::Digital, clock_, Panel1);
+    SRClock2 = new TSRClock(TSRClock::Kind::Digital, services_.clock, Panel1);
     SRClock2->setGeometry(8, 8, 201, 41);
     SRClock2->setToolTip(hint);
     Panel2 = MakePanel(this, {136, 208, 217, 57});
-    SRClock3 = new TSRClock(TSRClock::Kind::Digital, clock_, Panel2);
+    SRClock3 = new TSRClock(TSRClock::Kind::Digital, services_.clock, Panel2);
     SRClock3->setGeometry(8, 8, 201, 41);
     SRClock3->setToolTip(hint);
 }
@@ -241,7 +238,7 @@ void TMain1::FormCreate() {
     ReadSettings();
     ShowVolume();
     PlaylistFinished = false;
-    SRClock3->SetValue(clock_.Today() + TimeValue::kMinute);
+    SRClock3->SetValue(services_.clock.Today() + TimeValue::kMinute);
     TrayIcon->ShowIcon();
     Timer1.start();
 }
@@ -268,7 +265,7 @@ bool TMain1::FormCloseQuery() {
         SaveSettings();
     } catch (const AppError& error) {
         // Settings are not worth keeping the user from leaving: report and close all the same.
-        ReportError(dialogs_, error.Text());
+        ReportError(services_.dialogs, error.Text());
     }
     return true;
 }
@@ -291,9 +288,6 @@ void TMain1::SpeedButton2Click() {
 }
 
 void TMain1::SpeedButton3Click() {
-    if (playlist_ == nullptr) {
-        return;
-    }
     const bool flat = SpeedButton3->autoRaise();
     SpeedButton3->setAutoRaise(!flat);
     if (flat) {
@@ -304,9 +298,7 @@ void TMain1::SpeedButton3Click() {
 }
 
 void TMain1::SpeedButton8Click() {
-    if (autor_ != nullptr) {
-        autor_->exec();
-    }
+    autor_->exec();
 }
 
 void TMain1::TrayIconClick() {

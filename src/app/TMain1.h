@@ -6,14 +6,13 @@
 #include <memory>
 
 #include "platform/MediaPlayer.h"
+#include "platform/Services.h"
+#include "playlist/TrackPlayer.h"
 #include "scheduler/MissedTarget.h"
+#include "scheduler/PowerActions.h"
+#include "scheduler/SwitchMode.h"
 #include "scheduler/TimeValue.h"
 
-class Clock;
-class Dialogs;
-class MediaPlayer;
-class Volume;
-class Power;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -28,30 +27,32 @@ class TNastav;
 class TRadioGroup;
 class TSRClock;
 class TTrayIcon;
+class TrackList;
 
-// What the main window needs of the system, handed over when it is made.
-struct MainServices {
-    const Clock& clock;
-    Dialogs& dialogs;
-    Power& power;
-    QString settingsFile;
-    Volume& volume;
-    // Where the player sends sound and pictures: the system's outputs, or nowhere in tests.
-    MediaOutput mediaOutput = MediaOutput::System;
+// The files the program keeps between runs.
+struct KeptFiles {
+    QString settings;
+    // The automatic play list; empty when it cannot be kept.
+    QString autoPlayList;
 };
 
-// The main window: the switch-off scheduler, the player's controls and the toolbar.
-class TMain1 : public QWidget {
+// The main window: the switch-off scheduler, the player's controls and the toolbar. It is the
+// player of the track list, and it makes the windows it opens: the About window, the play list
+// window and the time dialog, which go with it.
+class TMain1 : public QWidget, public TrackPlayer {
     Q_OBJECT
 
   public:
-    explicit TMain1(const MainServices& services);
+    // Plays `tracks`, which must outlive it; the player sends sound and pictures to `output`:
+    // the system's outputs, or nowhere in tests.
+    TMain1(const Services& services, TrackList& tracks, const KeptFiles& files,
+           MediaOutput output = MediaOutput::System);
     ~TMain1() override;
 
-    // The windows made after this one; the main window shows them and saves their places.
-    void SetWindows(TAutor* autor, TForm2* playlist, TNastav* nastav);
-    // Runs right before an action that ends the session or the system.
-    void SetBeforeExitAction(std::function<void()> hook) { beforeExitAction_ = std::move(hook); }
+    // The windows it made.
+    TAutor& Autor() { return *autor_; }
+    TForm2& PlayList() { return *playlist_; }
+    TNastav& Nastav() { return *nastav_; }
 
     // Controls, by their design names.
     QFrame* ToolBar1;
@@ -95,7 +96,7 @@ class TMain1 : public QWidget {
     // Set when the player wraps from the last track to the first; never cleared after start.
     bool PlaylistFinished = false;
     const QString& ExeDirectory() const { return exeDirectory_; }
-    // The player's media engine.
+    // The player's media engine. Other windows reach the player through TrackPlayer only.
     MediaPlayer& MP() { return *mp_; }
     // The title that scrolls in Panel11 while a track plays.
     QString TitleText;
@@ -121,8 +122,8 @@ class TMain1 : public QWidget {
 
     // Player.
     void PlayCurrentTrack();
-    void AdvanceToNextTrack();
-    void StepToPreviousTrack();
+    void AdvanceToNextTrack() override;
+    void StepToPreviousTrack() override;
     void Timer11Timer();
     void PlayClick();
     void PauseClick();
@@ -144,8 +145,13 @@ class TMain1 : public QWidget {
 
     // Track information: a new information window on the current entry of the play list,
     // shown beside the other windows and owned by the play list window. Every call makes
-    // another window; nullptr before the play list window is known.
+    // another window.
     TForm4* ShowTrackInfoWindow();
+
+    // What the play list's windows ask of the player.
+    QByteArray PlayerFile() const override;
+    bool LookAtPlayingFile(const QByteArray& path, const std::function<void()>& look) override;
+    void ReopenPlayingFile() override;
 
     // Time entry.
     void SRClock2MouseMove(int x);
@@ -163,15 +169,26 @@ class TMain1 : public QWidget {
     void CreateToolBar();
     void CreateScheduler();
     void CreatePlayerPanel();
+    void CreateWindows(const QString& autoPlayListFile);
     void ConnectEvents();
     void FormCreate();
     void ReadSettings();
     bool FormCloseQuery();
     void FormClose();
+    // The choices of the two radio groups, converted from their item indexes here only.
+    SwitchMode Mode() const;
+    PowerAction Action() const;
     void PerformChosenAction();
+    void SaveAutoPlayListBeforeExit();
     void StepClock(TSRClock* clock, int group, Qt::MouseButton button);
     void NastavChosen(double value);
     void ConnectPlayer();
+    // The player's state, which its controls keep: a track is loaded while Timer11 follows it,
+    // playing or paused; it plays while its title also scrolls (a click on the bar after Stop
+    // plays the file without that); it is paused while the title panel says so.
+    bool TrackLoaded() const { return Timer11.isActive(); }
+    bool IsPlaying() const { return TrackLoaded() && Timer2.isActive(); }
+    bool IsPaused() const;
     void ShowVolume();
     bool PlayTrack(QList<QByteArray>& tried);
     bool RecoverFrom(QList<QByteArray>& tried);
@@ -179,10 +196,8 @@ class TMain1 : public QWidget {
     void ResumeAtBar();
     void TrackEnded();
 
-    const Clock& clock_;
-    Dialogs& dialogs_;
-    Power& power_;
-    Volume& volume_;
+    const Services services_;
+    TrackList& tracks_;
     std::unique_ptr<MediaPlayer> mp_;
     QString settingsFile_;
     QString exeDirectory_;
@@ -191,7 +206,7 @@ class TMain1 : public QWidget {
     int clock2Group_ = 0;
     int clock3Group_ = 0;
     TAutor* autor_ = nullptr;
-    TForm2* playlist_ = nullptr;
+    // Made last and gone first: it holds this window as its player.
+    std::unique_ptr<TForm2> playlist_;
     TNastav* nastav_ = nullptr;
-    std::function<void()> beforeExitAction_;
 };

@@ -7,30 +7,38 @@
 #include "controls/TTrayIcon.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "scheduler/PowerActions.h"
+#include "platform/Error.h"
+#include "playlist/TForm2.h"
 
 namespace {
 const QColor kSilver(0xC0, 0xC0, 0xC0);
-constexpr int kActionLogOff = 2;
 }  // namespace
 
+SwitchMode TMain1::Mode() const {
+    return SwitchModeOf(RadioGroup1->ItemIndex());
+}
+
+PowerAction TMain1::Action() const {
+    return PowerActionOf(RadioGroup2->ItemIndex());
+}
+
 void TMain1::SpustitClick() {
-    const int mode = RadioGroup1->ItemIndex();
-    if (mode == 2 && !Timer11.isActive()) {
-        dialogs_.ShowMessage(
+    const SwitchMode mode = Mode();
+    if (mode == SwitchMode::AfterPlayList && !TrackLoaded()) {
+        services_.dialogs.ShowMessage(
             this,
             QStringLiteral("Nepřehrává se žádná skladba. Nastavená akce by se nikdy neprovedla"));
         return;
     }
     // The clock shows the time of day only; a countdown that shows zero would never come.
-    if (mode == 1 && TimeValue::TimeOfDayMs(SRClock3->Value()) < 1000) {
-        dialogs_.ShowMessage(
+    if (mode == SwitchMode::AfterCountdown && TimeValue::TimeOfDayMs(SRClock3->Value()) < 1000) {
+        services_.dialogs.ShowMessage(
             this,
             QStringLiteral("Počítadlo je již na nule. Nastavená akce by se nikdy neprovedla"));
         return;
     }
-    if (mode == 1) {
-        SRClock2->SetValue(clock_.TimeOfDay() + TimeValue::TimeOfDay(SRClock3->Value()));
+    if (mode == SwitchMode::AfterCountdown) {
+        SRClock2->SetValue(services_.clock.TimeOfDay() + TimeValue::TimeOfDay(SRClock3->Value()));
     }
     Tag = 1;
     missed_.Reset();
@@ -63,17 +71,18 @@ void TMain1::Timer1Timer() {
         return;
     }
     TrayIcon->SetTip(QStringLiteral("Aktivováno, zbývá ") + longTime_.Format(SRClock3->Value()));
-    const unsigned mode = static_cast<unsigned>(RadioGroup1->ItemIndex());
-    if (mode < 2) {
+    // No mode chosen ranks above every mode: it does nothing.
+    const SwitchMode mode = Mode();
+    if (mode < SwitchMode::AfterPlayList) {
         CheckTimeReached();
-    } else if (mode == 2 && PlaylistFinished) {
+    } else if (mode == SwitchMode::AfterPlayList && PlaylistFinished) {
         PerformAction();
     }
 }
 
 void TMain1::CheckTimeReached() {
     const double target = SRClock2->Value();
-    const double now = clock_.TimeOfDay();
+    const double now = services_.clock.TimeOfDay();
     const double remaining = TimeValue::Remaining(target, now);
     SRClock3->SetValue(remaining);
     const bool reached = longTime_.Format(target) == longTime_.Format(now);
@@ -88,30 +97,39 @@ void TMain1::PerformAction() {
 }
 
 void TMain1::PerformChosenAction() {
-    const int action = RadioGroup2->ItemIndex();
-    // Shutdown, restart and log-off end the program by force; what it keeps must be saved now.
-    if (action >= 0 && action <= kActionLogOff && beforeExitAction_) {
-        beforeExitAction_();
+    const PowerAction action = Action();
+    // The program is ended by force; what it keeps must be saved now.
+    if (EndsSession(action)) {
+        SaveAutoPlayListBeforeExit();
     }
-    PerformPowerAction(power_, action);
+    PerformPowerAction(services_.power, action);
+}
+
+void TMain1::SaveAutoPlayListBeforeExit() {
+    try {
+        playlist_->SaveAutoPlayList();
+    } catch (const AppError& error) {
+        // A message box now would hold up the shutdown until someone answers it.
+        qWarning("%s", qPrintable(error.Text()));
+    }
 }
 
 void TMain1::FormShow() {
     const QColor strong = palette().color(QPalette::Active, QPalette::Highlight);
-    switch (RadioGroup1->ItemIndex()) {
-        case 0:
+    switch (Mode()) {
+        case SwitchMode::AtTime:
             SRClock2->SetDigitColor(strong);
             SRClock3->SetDigitColor(kSilver);
             Panel1->setEnabled(true);
             Panel2->setEnabled(false);
             break;
-        case 1:
+        case SwitchMode::AfterCountdown:
             SRClock2->SetDigitColor(kSilver);
             SRClock3->SetDigitColor(strong);
             Panel1->setEnabled(false);
             Panel2->setEnabled(true);
             break;
-        case 2:
+        case SwitchMode::AfterPlayList:
             SRClock2->SetDigitColor(kSilver);
             SRClock3->SetDigitColor(kSilver);
             Panel1->setEnabled(false);

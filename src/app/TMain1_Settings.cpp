@@ -1,9 +1,8 @@
 // The main window's part of the settings file.
-#include "about/TAutor.h"
 #include "app/TMain1.h"
-#include "app/WindowPlace.h"
 #include "controls/TRadioGroup.h"
 #include "platform/IniFile.h"
+#include "platform/WindowPlace.h"
 #include "playlist/TForm2.h"
 #include "scheduler/TNastav.h"
 
@@ -12,19 +11,6 @@ namespace {
 const QByteArray kMain = QByteArrayLiteral("Nastaven\xED");  // "Nastavení" in Windows-1250
 const QByteArray kPlayList = QByteArrayLiteral("PlayList");
 const QByteArray kTime = QByteArrayLiteral("Cas");
-
-WindowPlace ReadPlace(const IniFile& ini, const QByteArray& section, const WindowPlace& def) {
-    return {ini.ReadInteger(section, "Left", def.left), ini.ReadInteger(section, "Top", def.top),
-            ini.ReadInteger(section, "Height", def.height),
-            ini.ReadInteger(section, "Width", def.width)};
-}
-
-void WritePlace(IniFile& ini, const QByteArray& section, const WindowPlace& place) {
-    ini.WriteInteger(section, "Left", place.left);
-    ini.WriteInteger(section, "Top", place.top);
-    ini.WriteInteger(section, "Height", place.height);
-    ini.WriteInteger(section, "Width", place.width);
-}
 
 }  // namespace
 
@@ -44,6 +30,6 @@ void TMain1::SaveSettings() {
     WritePlace(ini, kMain, main);
     ini.WriteInteger(kMain, "Kdy", RadioGroup1->ItemIndex());
     ini.WriteInteger(kMain, "Akce", RadioGroup2->ItemIndex());
-    WritePlace(ini, kPlayList, playlist_ != nullptr ? PlaceOf(*playlist_) : WindowPlace{});
-    WritePlace(ini, kTime, nastav_ != nullptr ? PlaceOf(*nastav_) : WindowPlace{});
+    WritePlace(ini, kPlayList, PlaceOf(*playlist_));
+    WritePlace(ini, kTime, PlaceOf(*nastav_));
 }

@@ -43,10 +43,8 @@ void TMain1::StepClock(TSRClock* clock, int group, Qt::MouseButton button) {
             clock->SetValue(clock->Value() - kSteps[group]);
             break;
         case Qt::MiddleButton:
-            if (nastav_ != nullptr) {
-                nastav_->SetTime(TimeValue::Split(clock->Value()));
-                nastav_->exec();
-            }
+            nastav_->SetTime(TimeValue::Split(clock->Value()));
+            nastav_->exec();
             break;
         default:
             break;
@@ -54,11 +52,11 @@ void TMain1::StepClock(TSRClock* clock, int group, Qt::MouseButton button) {
 }
 
 void TMain1::NastavChosen(double value) {
-    switch (RadioGroup1->ItemIndex()) {
-        case 0:
+    switch (Mode()) {
+        case SwitchMode::AtTime:
             SRClock2->SetValue(value);
             break;
-        case 1:
+        case SwitchMode::AfterCountdown:
             SRClock3->SetValue(value);
             break;
         default:

@@ -11,13 +11,28 @@
 
 namespace {
 
+[[noreturn]] void ThrowUnusable(const QString& reason) {
+    throw MediaSystemError(QStringLiteral("The media system is not usable: %1").arg(reason));
+}
+
+// The elements every pipeline is made of: without one of them no file can be played.
 GstElement* MakeElement(const char* factory) {
     GstElement* element = gst_element_factory_make(factory, nullptr);
     if (!element) {
-        throw AppError(QStringLiteral("The media system has no element \"%1\"")
-                           .arg(QString::fromLatin1(factory)));
+        ThrowUnusable(QStringLiteral("it has no element \"%1\"").arg(QString::fromLatin1(factory)));
     }
     return element;
+}
+
+// Without a single decoder every file would fail as if it were bad.
+void RequireDecoders() {
+    GList* decoders =
+        gst_element_factory_list_get_elements(GST_ELEMENT_FACTORY_TYPE_DECODER, GST_RANK_MARGINAL);
+    const bool none = decoders == nullptr;
+    gst_plugin_feature_list_free(decoders);
+    if (none) {
+        ThrowUnusable(QStringLiteral("no decoders are installed"));
+    }
 }
 
 // A sink that throws away what it gets, at the pace of real playing.
@@ -250,6 +265,7 @@ MediaPipeline MakeProbePipeline() {
 }  // namespace
 
 MediaPipeline MakeMediaPipeline(MediaOutput output) {
+    RequireDecoders();
     return output == MediaOutput::Probe ? MakeProbePipeline() : MakePlayBin(output);
 }
 

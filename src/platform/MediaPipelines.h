@@ -11,7 +11,8 @@ struct MediaPipeline {
     _GstElement* uriElement = nullptr;
 };
 
-// Throws AppError when the media system lacks an element the pipeline needs.
+// Throws MediaSystemError when the media system lacks an element the pipeline needs or has no
+// decoder at all.
 MediaPipeline MakeMediaPipeline(MediaOutput output);
 
 // Takes out what the last file added to the pipeline; it stands in the NULL state.

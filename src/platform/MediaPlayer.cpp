@@ -1,6 +1,7 @@
 #include "platform/MediaPlayer.h"
 
 #include <gst/gst.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <algorithm>
@@ -32,7 +33,7 @@ void InitGStreamer() {
         return text;
     }();
     if (!failure.isEmpty()) {
-        throw AppError(QStringLiteral("The media system cannot start: %1").arg(failure));
+        throw MediaSystemError(QStringLiteral("The media system is not usable: %1").arg(failure));
     }
 }
 
@@ -82,6 +83,7 @@ void MediaPlayer::Open() {
     if (nativeFileName_.isEmpty()) {
         throw AppError(QStringLiteral("No file name to open"));
     }
+    RequireRegularFile();
     try {
         Preroll();
         mode_ = Mode::Stopped;
@@ -121,6 +123,15 @@ void MediaPlayer::Preroll() {
     }
     if (!ready) {
         throw AppError(error_);
+    }
+}
+
+// The media system's file source blocks in its open on a named pipe without a writer, on the
+// calling thread and beyond any bound. A missing file is left to the media system to report.
+void MediaPlayer::RequireRegularFile() const {
+    struct stat status {};
+    if (::stat(nativeFileName_.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        throw AppError(QStringLiteral("Cannot open %1: not a regular file").arg(fileName_));
     }
 }
 
@@ -192,6 +203,14 @@ qint64 MediaPlayer::Length() {
     RequireOpen();
     PollBus();
     return KnownLength();
+}
+
+bool MediaPlayer::Ended() noexcept {
+    if (mode_ == Mode::Closed) {
+        return false;
+    }
+    PollBus();
+    return ended_;
 }
 
 void MediaPlayer::RequireOpen() const {
@@ -301,6 +320,7 @@ void MediaPlayer::Dispatch(GstMessage* message) {
         {GST_MESSAGE_EOS, &MediaPlayer::OnEndOfStream},
         {GST_MESSAGE_ASYNC_DONE, &MediaPlayer::OnAsyncDone},
         {GST_MESSAGE_ELEMENT, &MediaPlayer::OnElement},
+        {GST_MESSAGE_DURATION_CHANGED, &MediaPlayer::OnDurationChanged},
     };
     for (const Handler& handler : handlers) {
         if (GST_MESSAGE_TYPE(message) == handler.type) {
@@ -334,6 +354,13 @@ void MediaPlayer::OnEndOfStream(GstMessage*) {
 void MediaPlayer::OnAsyncDone(GstMessage* message) {
     if (GST_MESSAGE_SRC(message) == GST_OBJECT(pipeline_)) {
         asyncDone_ = true;
+    }
+}
+
+// The media system has learnt the length (or a better estimate of it) while playing.
+void MediaPlayer::OnDurationChanged(GstMessage*) {
+    if (mode_ != Mode::Closed) {
+        KnownLength();
     }
 }
 

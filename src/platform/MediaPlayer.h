@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/Error.h"
+
 struct _GstElement;
 struct _GstBus;
 struct _GstMessage;
@@ -23,12 +25,19 @@ enum class MediaOutput {
     Probe,
 };
 
+// The media system itself cannot be used (it does not start, or lacks what every file needs): a
+// fact about the computer, not about the file being opened.
+class MediaSystemError : public AppError {
+  public:
+    using AppError::AppError;
+};
+
 // The media engine: plays one file at a time over one GStreamer pipeline (see MediaOutput). Times
 // are whole milliseconds. Every call runs on the calling thread and returns without running an
-// event loop; the engine never calls back. The end of a file is seen by polling Position() or
-// Length().
+// event loop; the engine never calls back. The end of a file is seen by polling Ended().
 //
-// States: closed, stopped (open, standing still), playing, paused. A failure throws AppError.
+// States: closed, stopped (open, standing still), playing, paused. A failure throws AppError;
+// MediaSystemError when the media system cannot be used for any file.
 class MediaPlayer {
   public:
     explicit MediaPlayer(MediaOutput output = MediaOutput::System);
@@ -45,8 +54,9 @@ class MediaPlayer {
     void SetNativeFileName(const QByteArray& path);
 
     // Closes what is open, then opens FileName() and waits (a few seconds at most) until it is
-    // ready to play. Stopped at 0 afterwards. Throws when the file is missing, of an unknown type,
-    // has no decoder or does not answer in time; nothing is open then.
+    // ready to play. Stopped at 0 afterwards. Throws when the file is missing, not a regular file
+    // (a named pipe would block the open), of an unknown type, has no decoder or does not answer
+    // in time; nothing is open then.
     void Open();
     // Plays from the current position, going back to the start first when the position is at
     // the length. Returns at once. Throws when nothing is open.
@@ -65,14 +75,19 @@ class MediaPlayer {
     // Moves to `ms` (limited to 0..length) and stands still there, stopped. Throws when nothing
     // is open or the file cannot move there.
     void SetPosition(qint64 ms);
-    // The length of the open file; 0 while the media system does not know it yet. Throws when
-    // nothing is open.
+    // The length of the open file; 0 while the media system does not know it yet (an MP3
+    // without a length header tells it only after some of it has played). Throws when nothing
+    // is open.
     qint64 Length();
+    // Whether the open file has played to its end (or failed while playing); a move clears it.
+    // Never throws.
+    bool Ended() noexcept;
 
   private:
     enum class Mode { Closed, Stopped, Playing, Paused };
 
     void Preroll();
+    void RequireRegularFile() const;
     void RequireOpen() const;
     QString FailureText(const QString& what) const;
     void ResetStreamState();
@@ -88,6 +103,7 @@ class MediaPlayer {
     void OnEndOfStream(_GstMessage* message);
     void OnAsyncDone(_GstMessage* message);
     void OnElement(_GstMessage* message);
+    void OnDurationChanged(_GstMessage* message);
 
     void MakePipeline();
 

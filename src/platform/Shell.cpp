@@ -18,3 +18,7 @@ bool StartMixer() {
     }
     return false;
 }
+
+bool ShellMixer::Start() {
+    return StartMixer();
+}

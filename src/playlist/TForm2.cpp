@@ -9,10 +9,11 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "app/WindowPlace.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
+#include "platform/Services.h"
+#include "platform/WindowPlace.h"
 #include "playlist/TrackListModel.h"
 
 namespace {
@@ -35,12 +36,14 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& geome
 
 }  // namespace
 
-TForm2::TForm2(Dialogs& dialogs, Desktop& desktop, const IniFile& settings,
-               QString autoPlayListPath, QWidget* parent)
+TForm2::TForm2(const Services& services, TrackList& tracks, TrackPlayer& player,
+               const IniFile& settings, QString autoPlayListPath, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      dialogs_(dialogs),
-      desktop_(desktop),
-      autoPlayListPath_(std::move(autoPlayListPath)) {
+      player_(player),
+      dialogs_(services.dialogs),
+      desktop_(services.desktop),
+      autoPlayListPath_(std::move(autoPlayListPath)),
+      tracks_(tracks) {
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Play List"));
     const WindowPlace outer = PlaceOf(*this);
@@ -55,9 +58,6 @@ TForm2::TForm2(Dialogs& dialogs, Desktop& desktop, const IniFile& settings,
 
 TForm2::~TForm2() {
     FormDestroy();
-    // The list and its model read the track list, which goes before the widget's children do.
-    delete ListB;
-    delete model_;
 }
 
 void TForm2::CreateControls() {
@@ -122,6 +122,7 @@ void TForm2::CreateGroupBox() {
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     Button1 = MakeButton(GroupBox1, QStringLiteral("Stop"), QRect(56, 56, 95, 17));
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     QPalette red = Button1->palette();
     red.setColor(QPalette::ButtonText, Qt::red);
     Button1->setPalette(red);
@@ -164,13 +165,13 @@ void TForm2::CreateMenus() {
     CreateEditMenus();
 }
 
-// The file check connects to its item.
 void TForm2::CreateEditMenus() {
     PopupMenu2 = CreateButtonMenu(Rem);
     Clearplaylist1 = AddItem(PopupMenu2, QStringLiteral("Vyprázdnit seznam skladeb"),
                              &TForm2::Clearplaylist1Click);
     PopupMenu2->addSeparator();
-    ClearBadFiles1 = AddItem(PopupMenu2, QStringLiteral("Odebrat vadné soubory"));
+    ClearBadFiles1 =
+        AddItem(PopupMenu2, QStringLiteral("Odebrat vadné soubory"), &TForm2::ClearBadFiles1Click);
     Crop1 = AddItem(PopupMenu2, QStringLiteral("Odebrat neoznačené"), &TForm2::Crop1Click);
     Clearselected1 =
         AddItem(PopupMenu2, QStringLiteral("Odebrat označené"), &TForm2::Clearselected1Click);
@@ -215,11 +216,7 @@ void TForm2::PopupAbovePointer(QMenu* menu, int raise) {
 }
 
 void TForm2::FormCreate(const IniFile& settings) {
-    const QByteArray section = "PlayList";
-    ApplyPlace(*this, {settings.ReadInteger(section, "Left", 100),
-                       settings.ReadInteger(section, "Top", 100),
-                       settings.ReadInteger(section, "Height", 417),
-                       settings.ReadInteger(section, "Width", 276)});
+    ApplyPlace(*this, ReadPlace(settings, "PlayList", {100, 100, 417, 276}));
     RegisterDrops(true);
     try {
         LoadAutoPlayList();

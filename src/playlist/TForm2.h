@@ -22,23 +22,26 @@ class QModelIndex;
 class QProgressBar;
 class QPushButton;
 class TrackListModel;
+class TrackPlayer;
+struct Services;
 
 // The play list window. It holds the track list, shows its texts in ListB, and carries the
 // commands that fill it (list files, file and folder dialogs, files dropped on ListB) and that
 // edit it (removing, marking, moving entries with the mouse).
 //
 // The window is a separate top-level window without title-bar buttons. show() shows it and
-// close() only hides it; closing it never ends the program. The track list lives as long as
-// the window; every change made through Tracks() shows in ListB at once.
+// close() only hides it; closing it never ends the program. The track list is handed over and
+// must outlive the window; every change made to it shows in ListB at once.
 class TForm2 : public QWidget {
     Q_OBJECT
 
   public:
-    // Takes its place from the "PlayList" section of `settings` and loads the automatic play
-    // list `autoPlayListPath`; a list that cannot be read is reported through `dialogs` and
-    // leaves the track list empty. Folders are opened through `desktop`.
-    TForm2(Dialogs& dialogs, Desktop& desktop, const IniFile& settings, QString autoPlayListPath,
-           QWidget* parent = nullptr);
+    // Shows `tracks`, which `player` plays. Takes its place from the "PlayList" section of
+    // `settings` and loads the automatic play list `autoPlayListPath` into the track list; a list
+    // that cannot be read is reported through the dialogs and leaves the track list as it was.
+    // Folders are opened on the services' desktop.
+    TForm2(const Services& services, TrackList& tracks, TrackPlayer& player,
+           const IniFile& settings, QString autoPlayListPath, QWidget* parent = nullptr);
     // Saves the automatic play list.
     ~TForm2() override;
 
@@ -138,10 +141,9 @@ class TForm2 : public QWidget {
     QAction* Viewfileinfo1 = nullptr;
     QAction* Refresh1 = nullptr;
 
-    // The file check. SetPlayer() gives it the player's engine and connects its commands.
-    void SetPlayer(MediaPlayer* player);
-    // Tries every entry with a second engine, from the last up, and removes those that cannot
-    // be opened; the player's own file is opened again in the player and plays on where it was.
+    // The file check. Tries every entry with an engine of its own, from the last up, and removes
+    // those that cannot be opened; the player's own file is opened again by the player and plays
+    // on where it was.
     // Lets pending events run once per entry. Ends at "Stop", or when the list has changed under
     // it so that its index is no longer valid. Neither renumbers nor counts.
     void RemoveBadFiles();
@@ -191,12 +193,12 @@ class TForm2 : public QWidget {
 
     void CheckEntry(MediaPlayer& second, int index);
 
-    MediaPlayer* player_ = nullptr;
+    TrackPlayer& player_;
     bool checkRunning_ = false;
     Dialogs& dialogs_;
     Desktop& desktop_;
     const QString autoPlayListPath_;
-    TrackList tracks_;
+    TrackList& tracks_;
     TrackListModel* model_ = nullptr;
     bool showingSelection_ = false;  // the view and the track list are being brought together
     int rememberedFirstRow_ = 0;

@@ -16,21 +16,21 @@ bool SuspendSystem(Power& power, bool hibernate, bool /*force*/, bool /*disableW
     return hibernate ? power.Hibernate() : power.Suspend();
 }
 
-void PerformPowerAction(Power& power, int action) {
+void PerformPowerAction(Power& power, PowerAction action) {
     switch (action) {
-        case 0:
+        case PowerAction::ShutDown:
             ExitWindowsPrivileged(power, kExitShutdown | kExitForce | kExitPowerOff);
             break;
-        case 1:
+        case PowerAction::Restart:
             ExitWindowsPrivileged(power, kExitReboot | kExitForce);
             break;
-        case 2:
+        case PowerAction::LogOff:
             ExitWindowsPrivileged(power, kExitLogOff | kExitForce);
             break;
-        case 3:
+        case PowerAction::Standby:
             SuspendSystem(power, false, false, false);
             break;
-        case 4:
+        case PowerAction::Hibernate:
             SuspendSystem(power, true, false, false);
             break;
         default:

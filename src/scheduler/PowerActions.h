@@ -18,5 +18,19 @@ bool ExitWindowsPrivileged(Power& power, uint32_t flags);
 // Standby (hibernate false) or hibernation. The system decides on forcing and wake events.
 bool SuspendSystem(Power& power, bool hibernate, bool force, bool disableWakeEvents);
 
-// The action of the scheduler's action index 0 to 4; any other index does nothing.
-void PerformPowerAction(Power& power, int action);
+// What the switch does: the items of "Co udělat?" in their order.
+enum class PowerAction : unsigned { ShutDown, Restart, LogOff, Standby, Hibernate };
+
+// The action of the radio group's item index; an index outside the items (-1: none chosen) is
+// no action.
+constexpr PowerAction PowerActionOf(int itemIndex) {
+    return static_cast<PowerAction>(static_cast<unsigned>(itemIndex));
+}
+
+// Shutdown, restart and log-off end the program by force.
+constexpr bool EndsSession(PowerAction action) {
+    return action <= PowerAction::LogOff;
+}
+
+// Performs the action; no action does nothing.
+void PerformPowerAction(Power& power, PowerAction action);

@@ -8,10 +8,9 @@
 #include <QToolButton>
 #include <optional>
 
-#include "app/TMain1.h"
 #include "platform/Error.h"
-#include "platform/MediaPlayer.h"
 #include "playlist/TrackList.h"
+#include "playlist/TrackPlayer.h"
 
 namespace {
 
@@ -51,10 +50,10 @@ std::optional<ID3Tag> ReadTag(const QByteArray& path) {
 
 }  // namespace
 
-TForm4::TForm4(TMain1& player, TrackList& tracks, QWidget* owner)
+TForm4::TForm4(TrackPlayer& player, TrackList& tracks, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
-      player_(&player),
+      player_(player),
       tracks_(tracks) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Mp3 soubor - ID3 informace"));
@@ -125,31 +124,11 @@ void TForm4::ShowTrackInfo() {
     }
     const QByteArray path = tracks_.Path(current);
     SetText(Edit7, QFile::decodeName(path));
-    if (player_ && player_->MP().IsOpen() && player_->MP().NativeFileName() == path) {
-        LookAtPlayersFile(path);
-    } else {
-        // Another file: the player goes on untouched, also when the tag cannot be read.
-        ShowTag(ReadTag(path).value_or(ID3Tag{}));
-    }
-}
-
-// The player lets go of its file for the read and then plays it on from the same place,
-// whichever state it was in.
-void TForm4::LookAtPlayersFile(const QByteArray& path) {
-    MediaPlayer& mp = player_->MP();
-    const qint64 position = mp.Position();
-    mp.Close();
-    player_->Timer11.stop();
-    const std::optional<ID3Tag> tag = ReadTag(path);
-    ShowTag(tag.value_or(ID3Tag{}));
-    // Also when the read failed: left closed, the player would never notice an end again, and
-    // the file that cannot be read is the player's own recovery to deal with.
-    player_->PlayCurrentTrack();
-    // When the file no longer opens the recovery may have moved on to another track, which
-    // starts from its beginning.
-    if (mp.IsOpen() && mp.NativeFileName() == path) {
-        mp.SetPosition(position);
-        mp.Play();
+    const auto look = [&] { ShowTag(ReadTag(path).value_or(ID3Tag{})); };
+    // Another file than the player's is read as it is: the player goes on untouched, also when
+    // the tag cannot be read.
+    if (!player_.LookAtPlayingFile(path, look)) {
+        look();
     }
 }
 
@@ -167,15 +146,11 @@ void TForm4::SpeedButton1Click() {
 }
 
 void TForm4::SpeedButton2Click() {
-    if (player_) {
-        player_->StepToPreviousTrack();
-        ShowTrackInfo();
-    }
+    player_.StepToPreviousTrack();
+    ShowTrackInfo();
 }
 
 void TForm4::SpeedButton3Click() {
-    if (player_) {
-        player_->AdvanceToNextTrack();
-        ShowTrackInfo();
-    }
+    player_.AdvanceToNextTrack();
+    ShowTrackInfo();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include "taginfo/ID3Tag.h"
@@ -9,8 +8,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
-class TMain1;
 class TrackList;
+class TrackPlayer;
 
 // The information window: the full path of the track list's current entry and the six texts of
 // that file's ID3v1 tag, with buttons that step the current entry back and forth.
@@ -18,17 +17,17 @@ class TrackList;
 // The window keeps nothing of its own: every refresh reads the current entry afresh, and nothing
 // but its own buttons refreshes it. It is made filled and not yet shown. Closing it, by "OK" or
 // by the title bar, hides it for good: it deletes itself once hidden, so a new window is made for
-// every look. It steps the entry with the player's own operations and must not outlive the track
-// list; a window left open when the main window goes does nothing more.
+// every look. It steps the entry with the player's own operations. It must not outlive the
+// player or the track list; an owner that goes before them takes it along.
 class TForm4 : public QWidget {
     Q_OBJECT
 
   public:
-    TForm4(TMain1& player, TrackList& tracks, QWidget* owner = nullptr);
+    TForm4(TrackPlayer& player, TrackList& tracks, QWidget* owner = nullptr);
 
-    // Shows the path of the current entry and its tag. The file loaded in the player is closed
-    // for the read and played on from the same place afterwards. A file that cannot be read
-    // shows six empty fields; so does a list without a current entry, with an empty path.
+    // Shows the path of the current entry and its tag. The file the player has open is read
+    // while the player lets go of it. A file that cannot be read shows six empty fields; so does
+    // a list without a current entry, with an empty path.
     void ShowTrackInfo();
 
     void SpeedButton1Click();  // "OK"
@@ -59,8 +58,7 @@ class TForm4 : public QWidget {
     void CreateButtons();
     void FormCreate();
     void ShowTag(const ID3Tag& tag);
-    void LookAtPlayersFile(const QByteArray& path);
 
-    QPointer<TMain1> player_;
+    TrackPlayer& player_;
     TrackList& tracks_;
 };

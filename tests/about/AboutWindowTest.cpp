@@ -5,7 +5,6 @@
 #include <QTest>
 #include <QUrlQuery>
 
-#include "AboutFakes.h"
 #include "about/Author.h"
 #include "about/JpegPicture.h"
 #include "about/SystemReport.h"
@@ -15,18 +14,12 @@
 
 namespace {
 
-class AboutWindow : public ::testing::Test {
+class AboutWindow : public ::testing::Test, protected FakeServices {
   protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia)); }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
-    std::unique_ptr<TAutor> Make() {
-        return std::make_unique<TAutor>(nullptr, AutorServices{dialogs, desktop, system});
-    }
-
-    RecordingDialogs dialogs;
-    RecordingDesktop desktop;
-    FakeSystemInfo system;
+    std::unique_ptr<TAutor> Make() { return std::make_unique<TAutor>(nullptr, AllServices()); }
 };
 
 TEST_F(AboutWindow, CreationFillsInVersionAndDate) {
@@ -79,7 +72,7 @@ TEST_F(AboutWindow, AddressLinksOpenTheirCaptions) {
         RecordingDialogs caseDialogs;
         RecordingDesktop caseDesktop;
         caseDesktop.result = c.opens;
-        TAutor autor(nullptr, AutorServices{caseDialogs, caseDesktop, system});
+        TAutor autor(nullptr, With(caseDialogs, caseDesktop));
         if (c.mail) {
             autor.myLabel3d4Click(autor.myLabel3d4);
         } else {

@@ -2,8 +2,8 @@
 
 #include <QUrlQuery>
 
-#include "AboutFakes.h"
 #include "about/SystemReport.h"
+#include "support/Fakes.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 #include <QFile>
+#include <QLabel>
+#include <QTest>
 #include <QToolButton>
 #include <csignal>
 
@@ -118,7 +120,7 @@ TEST_F(MainFrameTest, QuitButtonClosesNormallyWithoutAnyPowerAction) {
 
 TEST_F(MainFrameTest, PlaylistButtonTogglesTheWindowAndItsLook) {
     Main();
-    QWidget* playlist = windows->playlist.get();
+    QWidget* playlist = windows->playlist;
     EXPECT_FALSE(playlist->isVisible());
     Main().SpeedButton3->click();
     EXPECT_TRUE(playlist->isVisible());
@@ -126,6 +128,18 @@ TEST_F(MainFrameTest, PlaylistButtonTogglesTheWindowAndItsLook) {
     Main().SpeedButton3->click();
     EXPECT_FALSE(playlist->isVisible());
     EXPECT_FALSE(Main().SpeedButton3->autoRaise());
+}
+
+TEST_F(MainFrameTest, ALeftClickOnTheVolumePercentageStartsTheMixer) {
+    Main().show();
+    QTest::mouseClick(Main().Panel13, Qt::RightButton);
+    EXPECT_EQ(mixer.starts, 0);
+    QTest::mouseClick(Main().Panel13, Qt::LeftButton);
+    EXPECT_EQ(mixer.starts, 1);
+    mixer.result = false;  // no mixer found: nothing to report
+    QTest::mouseClick(Main().Panel13, Qt::LeftButton);
+    EXPECT_EQ(mixer.starts, 2);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(MainFrameTest, AnyPressOnTheTrayIconBringsTheWindowBack) {

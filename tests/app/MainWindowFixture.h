@@ -9,25 +9,21 @@
 #include "app/TMain1.h"
 #include "support/Fakes.h"
 
-// The windows of the program on a fake clock, recorded dialogs and power, and a settings file
-// in a temporary folder.
-class MainWindowFixture : public ::testing::Test {
+// The windows of the program on doubles of every service (a fake clock, recorded dialogs and
+// power), and a settings file in a temporary folder.
+class MainWindowFixture : public ::testing::Test, protected FakeServices {
   protected:
     void SetUp() override { clock.Set(12, 0, 0); }
 
     TMain1& Main() {
         if (!windows) {
-            windows = std::make_unique<Windows>(
-                MainServices{clock, dialogs, power, SettingsPath(), volume, MediaOutput::Null});
+            windows =
+                std::make_unique<ProgramWindows>(AllServices(), SettingsPath(), MediaOutput::Null);
         }
         return *windows->main;
     }
     QString SettingsPath() const { return folder.filePath(QStringLiteral("somnivo.ini")); }
 
     QTemporaryDir folder;
-    FakeClock clock;
-    RecordingDialogs dialogs;
-    RecordingPower power;
-    FakeVolume volume;
-    std::unique_ptr<Windows> windows;
+    std::unique_ptr<ProgramWindows> windows;
 };

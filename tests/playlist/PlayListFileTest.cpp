@@ -7,7 +7,7 @@
 #include <csignal>
 #include <functional>
 
-#include "PlayListTestSupport.h"
+#include "TestFiles.h"
 #include "platform/Error.h"
 #include "playlist/PlayListFile.h"
 

@@ -14,9 +14,9 @@
 
 #include <QItemSelectionModel>
 #include "PlayListTestSupport.h"
-#include "app/WindowPlace.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
+#include "platform/WindowPlace.h"
 #include "playlist/PlayListFile.h"
 #include "playlist/TForm2.h"
 
@@ -171,7 +171,8 @@ TEST_F(PlayListWindow, SaveAutoPlayListWritesAtOnceAndNamesAFailure) {
     EXPECT_EQ(ReadFile(AutoPath()), QByteArray("/m/a.mp3\r\n/m/b.wav\r\n"));
 
     const QString blocked = Path("missing/PlayList.plf");
-    TForm2 other(dialogs_, desktop_, IniFile(SettingsPath()), blocked);
+    TForm2 other(others_.With(dialogs_, desktop_), lists_.emplace_back(), player_,
+                 IniFile(SettingsPath()), blocked);
     try {
         other.SaveAutoPlayList();
         ADD_FAILURE() << "saved into a missing folder";
@@ -185,20 +186,23 @@ TEST_F(PlayListWindow, SaveAutoPlayListWritesAtOnceAndNamesAFailure) {
 void ExpectRestartKeepsList(RecordingDialogs& dialogs, const IniFile& settings,
                             const QString& path) {
     RecordingDesktop desktop;
+    FakeServices others;
+    std::deque<TrackList> runs;  // every run of the program has a list of its own
+    IdlePlayer player;
     QFile::remove(path);
     const QList<QByteArray> paths = {
         "/hudba/p\xed"
         "se\xf2 1.mp3",
         "/m/b.wav", "", "/m/d/", "/m/e.MID"};
     {
-        TForm2 first(dialogs, desktop, settings, path);
+        TForm2 first(others.With(dialogs, desktop), runs.emplace_back(), player, settings, path);
         EXPECT_EQ(first.Tracks().Count(), 0);
         first.Tracks().AppendTracks(paths);
     }
     EXPECT_EQ(ReadFile(path), QByteArray("/hudba/p\xed"
                                          "se\xf2 1.mp3\r\n/m/b.wav\r\n\r\n/m/d/\r\n/m/e.MID\r\n"));
     {
-        TForm2 second(dialogs, desktop, settings, path);
+        TForm2 second(others.With(dialogs, desktop), runs.emplace_back(), player, settings, path);
         EXPECT_EQ(second.Tracks().Paths(), paths);
         EXPECT_EQ(second.Tracks().CurrentIndex(), 0);
         EXPECT_EQ(second.Tracks().Highlight(), -1);
@@ -209,7 +213,7 @@ void ExpectRestartKeepsList(RecordingDialogs& dialogs, const IniFile& settings,
         second.Tracks().ClearTracks();
     }
     EXPECT_EQ(ReadFile(path), QByteArray());
-    TForm2 third(dialogs, desktop, settings, path);
+    TForm2 third(others.With(dialogs, desktop), runs.emplace_back(), player, settings, path);
     EXPECT_EQ(third.Tracks().Count(), 0);
     EXPECT_EQ(third.Tracks().CurrentIndex(), -1);
 }

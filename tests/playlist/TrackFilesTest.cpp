@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "PlayListTestSupport.h"
+#include "TestFiles.h"
 #include "playlist/TrackFiles.h"
 
 namespace {

@@ -38,7 +38,7 @@ TEST_F(PowerActionsTest, EachActionReachesLogindWithItsArgument) {
     LogindPower power(mock_->Connection());
     for (const Case& c : cases) {
         mock_->ClearCalls();
-        PerformPowerAction(power, c.action);
+        PerformPowerAction(power, PowerActionOf(c.action));
         EXPECT_EQ(mock_->Calls(), QStringList{QString::fromLatin1(c.call)}) << c.action;
     }
     qunsetenv("XDG_SESSION_ID");
@@ -74,8 +74,8 @@ TEST_F(PowerActionsTest, LogOffFindsTheOwnSessionByPidWhenTheEnvironmentHasNone)
 
 TEST_F(PowerActionsTest, ActionIndexOutsideTheTableDoesNothing) {
     LogindPower power(mock_->Connection());
-    PerformPowerAction(power, -1);
-    PerformPowerAction(power, 5);
+    PerformPowerAction(power, PowerActionOf(-1));
+    PerformPowerAction(power, PowerActionOf(5));
     EXPECT_TRUE(mock_->Calls().isEmpty());
 }
 

@@ -8,8 +8,13 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/Error.h"
 #include "platform/Power.h"
+#include "platform/Services.h"
+#include "platform/Shell.h"
+#include "platform/SystemInfo.h"
 #include "platform/Volume.h"
+#include "playlist/TrackPlayer.h"
 
 // A clock the test sets by hand.
 class FakeClock : public Clock {
@@ -101,4 +106,68 @@ class FakeVolume : public Volume {
     quint32 wave = 0;
     QList<quint32> waveWrites;
     QList<quint32> midiWrites;
+};
+
+// A computer with fixed facts.
+class FakeSystemInfo : public SystemInfo {
+  public:
+    quint64 TotalMemory() const override { return memory; }
+    quint64 ProcessorTicks(int ms) const override {
+        measuredMs = ms;
+        return ticks;
+    }
+    ScreenFacts Screen() const override { return screen; }
+    QString ExecutablePath() const override { return executable; }
+    QDateTime FileModified(const QString& path) const override {
+        return path == executable ? modified : QDateTime();
+    }
+
+    quint64 memory = 536870912;
+    quint64 ticks = 1200000000;
+    ScreenFacts screen{.width = 1280, .height = 1000, .bitsPerPixel = 32, .planes = 1, .dpi = 96};
+    QString executable = QStringLiteral("/opt/a&b #c/somnivo");
+    QDateTime modified{QDate(2024, 3, 5), QTime(7, 8, 9)};
+    mutable int measuredMs = 0;
+};
+
+// A mixer that counts its starts and answers with `result`.
+class RecordingMixer : public Mixer {
+  public:
+    bool Start() override {
+        ++starts;
+        return result;
+    }
+
+    int starts = 0;
+    bool result = true;
+};
+
+// A double for every service, handed to a window as one.
+struct FakeServices {
+    Services AllServices() { return {clock, dialogs, power, volume, desktop, system, mixer}; }
+    // The same doubles but for the dialogs and the desktop.
+    Services With(Dialogs& otherDialogs, Desktop& otherDesktop) {
+        return {clock, otherDialogs, power, volume, otherDesktop, system, mixer};
+    }
+
+    FakeClock clock;
+    RecordingDialogs dialogs;
+    RecordingPower power;
+    FakeVolume volume;
+    RecordingDesktop desktop;
+    FakeSystemInfo system;
+    RecordingMixer mixer;
+};
+
+// A player that was given no file: there is nothing of it to look at, and like an engine without
+// a file it cannot open one again. It steps through no list.
+class IdlePlayer : public TrackPlayer {
+  public:
+    QByteArray PlayerFile() const override { return {}; }
+    bool LookAtPlayingFile(const QByteArray&, const std::function<void()>&) override {
+        return false;
+    }
+    void ReopenPlayingFile() override { throw AppError(QStringLiteral("No file to open")); }
+    void AdvanceToNextTrack() override {}
+    void StepToPreviousTrack() override {}
 };

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QToolButton>
 
-#include "player/PlayerFixture.h"
+#include "app/PlayerFixture.h"
 #include "taginfo/TForm4.h"
 #include "taginfo/TagBytes.h"
 

@@ -1,7 +1,7 @@
 #include <QProgressBar>
 #include <QScrollBar>
 
-#include "player/PlayerFixture.h"
+#include "app/PlayerFixture.h"
 
 namespace {
 
@@ -99,6 +99,28 @@ TEST_F(PlayerTest, ATickThatCannotReadTheTrackRemovesItAndPlaysOn) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// An MP3 without a length header has none to tell at its start: a tick then is no failure and
+// no end.
+TEST_F(PlayerTest, ATickBeforeTheLengthIsKnownKeepsTheTrackPlaying) {
+    for (const char* name : {"bare-cbr-44k-stereo.mp3", "bare-cbr-22k-mono.mp3",
+                             "bare-vbr-44k-mono.mp3", "bare-vbr-22k-stereo.mp3"}) {
+        SCOPED_TRACE(name);
+        Tracks().ClearTracks();
+        Load({"tone.wav", name});
+        Tracks().SetCurrentIndex(1);
+        Main().PlayCurrentTrack();
+        ASSERT_EQ(MP().Length(), 0) << "the case needs a length not known yet";
+        Main().Panel16->setText("100%");  // as the track before left it
+        Main().Timer11Timer();
+        EXPECT_EQ(Tracks().Count(), 2);
+        EXPECT_EQ(Main().Panel16->text(), "0%");
+        EXPECT_EQ(Main().Bar->value(), 0);
+        EXPECT_EQ(MP().NativeFileName(), Fixture(name));
+        EXPECT_EQ(Main().TitleText, name);
+        EXPECT_TRUE(Main().Timer11.isActive());
+    }
+}
+
 TEST_F(PlayerTest, ClearingTheListWhilePlayingEndsInIdle) {
     Load({"tone.wav", "tune.mid"});
     Main().PlayCurrentTrack();
@@ -167,7 +189,10 @@ TEST(PlayerVolume, StartUpReadsTheLevelAndWritesItBack) {
         RecordingPower power;
         FakeVolume volume;
         volume.wave = c.wave;
-        Windows windows(MainServices{clock, dialogs, power, QString(), volume, MediaOutput::Null});
+        FakeServices others;
+        ProgramWindows windows(
+            Services{clock, dialogs, power, volume, others.desktop, others.system, others.mixer},
+            QString(), MediaOutput::Null);
         EXPECT_EQ(windows.main->ScrollBar1->value(), c.bar);
         EXPECT_EQ(windows.main->Panel13->text(), c.percent);
         EXPECT_EQ(volume.waveWrites.size(), c.writes ? 1 : 0);

@@ -28,7 +28,10 @@ TEST(SwitchOffEndToEnd, CountdownPowersOffOnceThroughLogind) {
     LogindPower power(logind.Connection());
     const QString settings = folder.filePath(QStringLiteral("somnivo.ini"));
     FakeVolume volume;
-    Windows windows(MainServices{clock, dialogs, power, settings, volume, MediaOutput::Null});
+    FakeServices others;
+    ProgramWindows windows(
+        Services{clock, dialogs, power, volume, others.desktop, others.system, others.mixer},
+        settings, MediaOutput::Null);
     TMain1& main = *windows.main;
     main.show();
     main.RadioGroup1->Item(1)->click();

@@ -4,10 +4,7 @@
 #include "taginfo/TForm4.h"
 
 TForm4* TMain1::ShowTrackInfoWindow() {
-    if (playlist_ == nullptr) {
-        return nullptr;
-    }
-    auto* window = new TForm4(*this, playlist_->Tracks(), playlist_);
+    auto* window = new TForm4(*this, tracks_, playlist_.get());
     window->show();
     return window;
 }

@@ -12,6 +12,7 @@
 #include "platform/Error.h"
 #include "platform/MediaPlayer.h"
 #include "support/MediaFixtures.h"
+#include "support/NamedPipe.h"
 
 namespace {
 
@@ -116,13 +117,16 @@ TEST_P(MediaPlayerTest, MovesAndPlaysEveryTypeToTheEnd) {
         EXPECT_NEAR(player_.Position(), length / 2, 5);
 
         player_.SetPosition(length - 300);
+        EXPECT_FALSE(player_.Ended());
         player_.Play();
-        EXPECT_TRUE(Eventually([&] { return player_.Position() == player_.Length(); }))
+        EXPECT_TRUE(Eventually([&] { return player_.Ended(); }))
             << player_.Position() << " of " << player_.Length();
         // The end stays the end: the position does not run past the length or back.
         QThread::msleep(100);
         EXPECT_EQ(player_.Position(), player_.Length());
         EXPECT_NEAR(player_.Length(), file.length, kLengthTolerance);
+        player_.SetPosition(0);
+        EXPECT_FALSE(player_.Ended());
     }
 }
 
@@ -295,13 +299,31 @@ TEST_P(MediaPlayerTest, RefusesMidiWithoutItsParserOrSynthesizer) {
     }
 }
 
-// An MP3 without a length header tells its length only once some of it has played.
-TEST_P(MediaPlayerTest, LengthOfMp3WithoutHeaderIsLearntWhilePlaying) {
-    Open(Path("vbr.mp3"));
-    player_.Play();
-    ASSERT_TRUE(Eventually([&] { return player_.Length() > 0; }));
-    EXPECT_NEAR(player_.Length(), 2000, 300);
-    EXPECT_TRUE(Eventually([&] { return player_.Position() == player_.Length(); }));
+// An MP3 without a length header tells its length only once some of it has played, maybe only
+// at its end; until then it plays on, and only the end of the stream ends it.
+TEST_P(MediaPlayerTest, Mp3WithoutLengthHeaderPlaysToItsEndAndLearnsItsLength) {
+    for (const char* name : {"vbr.mp3", "bare-cbr-44k-stereo.mp3", "bare-cbr-22k-mono.mp3",
+                             "bare-vbr-44k-mono.mp3", "bare-vbr-22k-stereo.mp3"}) {
+        SCOPED_TRACE(name);
+        Open(Path(name));
+        player_.Play();
+        ASSERT_TRUE(Eventually([&] { return player_.Position() >= 1000; }));
+        EXPECT_FALSE(player_.Ended());
+        ASSERT_TRUE(Eventually([&] { return player_.Ended(); }));
+        EXPECT_EQ(player_.Position(), player_.Length());
+        EXPECT_NEAR(player_.Length(), 2000, 300);
+    }
+}
+
+// The media system's file source would block on the pipe's open until a writer came.
+TEST_P(MediaPlayerTest, RefusesANamedPipeWithoutWaitingForAWriter) {
+    QTemporaryDir temp;
+    const NamedPipe pipe(QFile::encodeName(temp.filePath(QStringLiteral("x.mp3"))));
+    ASSERT_TRUE(pipe.Made());
+    player_.SetNativeFileName(pipe.Path());
+    EXPECT_THROW(player_.Open(), AppError);
+    EXPECT_FALSE(player_.IsOpen());
+    EXPECT_EQ(pipe.Releases(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, MediaPlayerTest,

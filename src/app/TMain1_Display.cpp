@@ -18,7 +18,7 @@ const QString kElapsed = QStringLiteral("elapsed");
 
 void TMain1::ShowVolume() {
     // Setting the bar writes a level other than 0 back at once, as every change of it does.
-    const int level = ReadWaveVolume(volume_) & 0xFF;
+    const int level = ReadWaveVolume(services_.volume) & 0xFF;
     ScrollBar1->setValue(level);
     Panel13->setText(PlayerRules::PercentText(level, ScrollBar1->maximum()));
 }
@@ -34,9 +34,11 @@ void TMain1::UpdateTimeDisplay() {
         return;
     }
     try {
-        Panel12->setText(PlayerRules::TimeText(MP().Length() - MP().Position(), true));
+        if (const qint64 length = MP().Length(); length > 0) {
+            Panel12->setText(PlayerRules::TimeText(length - MP().Position(), true));
+        }
     } catch (const AppError&) {
-        // Nothing open: the panel keeps its last text.
+        // Nothing open: the panel keeps its last text, as while the length is not known.
     }
 }
 
@@ -59,12 +61,12 @@ void TMain1::Panel13MouseMove() {
 }
 
 void TMain1::Panel13Click() {
-    StartMixer();
+    services_.mixer.Start();
 }
 
 void TMain1::ScrollBar1Change() {
-    SetWaveVolume(volume_, ScrollBar1->value());
-    SetMidiVolume(volume_, ScrollBar1->value());
+    SetWaveVolume(services_.volume, ScrollBar1->value());
+    SetMidiVolume(services_.volume, ScrollBar1->value());
     Panel13->setText(PlayerRules::PercentText(ScrollBar1->value(), ScrollBar1->maximum()));
 }
 

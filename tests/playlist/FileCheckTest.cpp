@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "player/PlayerFixture.h"
+#include "app/PlayerFixture.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSize>
 
+class IniFile;
 class QWidget;
 
 // A window's place and size as the settings file keeps them: the outer left and top edges and
@@ -18,3 +20,11 @@ WindowPlace PlaceOf(const QWidget& window);
 // The inner size of a place, limited to what a window can have.
 QSize InnerSize(const WindowPlace& place);
 void ApplyPlace(QWidget& window, const WindowPlace& place);
+
+// The place kept in `section` of the settings file: its keys Left, Top, Height and Width, each
+// taken from `fallback` where the file has no number for it.
+WindowPlace ReadPlace(const IniFile& settings, const QByteArray& section,
+                      const WindowPlace& fallback);
+// Writes the four keys of a place into `section`. Throws AppError when the file cannot be
+// written.
+void WritePlace(IniFile& settings, const QByteArray& section, const WindowPlace& place);

@@ -7,8 +7,9 @@
 #include <algorithm>
 
 #include "app/TMain1.h"
-#include "app/WindowPlace.h"
+#include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "platform/WindowPlace.h"
 #include "player/PlayerRules.h"
 #include "playlist/TForm2.h"
 
@@ -43,35 +44,39 @@ void TMain1::ConnectPlayer() {
 }
 
 void TMain1::PlayCurrentTrack() {
-    if (playlist_ == nullptr) {
-        return;
-    }
     QList<QByteArray> tried;
-    PlayTrack(tried);
+    try {
+        PlayTrack(tried);
+    } catch (const MediaSystemError& error) {
+        // Not a fact about the files: the list stays whole and the user is told once.
+        ComeToRest();
+        ReportError(services_.dialogs, error.Text());
+    }
 }
 
 // One attempt of a recovery chain; `tried` holds the paths the chain has attempted, so that an
 // entry that fails when played but opens in the check cannot keep the chain going.
 bool TMain1::PlayTrack(QList<QByteArray>& tried) {
-    TrackList& tracks = playlist_->Tracks();
-    if (tracks.Count() == 0) {
+    if (tracks_.Count() == 0) {
         return false;
     }
     try {
-        const int current = tracks.CurrentIndex();
-        const QByteArray path = tracks.Path(current);
+        const int current = tracks_.CurrentIndex();
+        const QByteArray path = tracks_.Path(current);
         if (tried.contains(path)) {
             return false;
         }
         tried << path;
         MP().SetNativeFileName(path);
-        tracks.Select(TrackList::ListA, current);
+        tracks_.Select(TrackList::ListA, current);
         MP().Open();
         MP().Play();
         Timer11.start();
         TitleText = PlayerRules::TitleText(FileNameOf(path), false);
         Timer2.start();
         return true;
+    } catch (const MediaSystemError&) {
+        throw;
     } catch (const AppError&) {
         return RecoverFrom(tried);
     }
@@ -102,31 +107,40 @@ void TMain1::ComeToRest() {
 }
 
 void TMain1::AdvanceToNextTrack() {
-    if (playlist_ != nullptr && PlayerRules::AdvanceToNextTrack(playlist_->Tracks())) {
+    if (PlayerRules::AdvanceToNextTrack(tracks_)) {
         PlaylistFinished = true;
     }
 }
 
 void TMain1::StepToPreviousTrack() {
-    if (playlist_ != nullptr) {
-        PlayerRules::StepToPreviousTrack(playlist_->Tracks());
-    }
+    PlayerRules::StepToPreviousTrack(tracks_);
 }
 
 void TMain1::Timer11Timer() {
     try {
         UpdateTimeDisplay();
-        Bar->setMaximum(static_cast<int>(MP().Length()));
-        Bar->setValue(static_cast<int>(std::clamp<qint64>(MP().Position(), 0, Bar->maximum())));
-        Panel16->setText(PlayerRules::PercentText(Bar->value(), Bar->maximum()));
+        // A length not known yet (an MP3 without a length header) is no failure: the bar and the
+        // percentage stand at the start until it is.
+        const qint64 length = MP().Length();
+        if (length > 0) {
+            Bar->setMaximum(static_cast<int>(length));
+        }
+        Bar->setValue(length > 0 ? static_cast<int>(std::clamp<qint64>(MP().Position(), 0, length))
+                                 : 0);
+        Panel16->setText(PlayerRules::PercentText(Bar->value(), std::max<qint64>(length, 1)));
     } catch (const AppError&) {
-        TrackList& tracks = playlist_->Tracks();
-        tracks.SyncSelection();
-        tracks.DeleteSelectedPair();
+        // The track can no longer be read. The list keeps no mark of the playing entry, but the
+        // highlight stands on it until the user picks another (every step of the player moves
+        // the highlight along), so the highlighted entry is the one to leave both lists. With no
+        // current entry left, the replay runs the recovery: the check, then the first track.
+        tracks_.SyncSelection();
+        tracks_.DeleteSelectedPair();
         PlayCurrentTrack();
     }
-    // After a recovery that came to rest nothing is open and there is no end to look for.
-    if (Timer11.isActive() && MP().IsOpen() && Bar->value() == MP().Length()) {
+    // The end is the media system's end of the stream: a position at a length that is only an
+    // estimate, or not known at all, is no end. After a recovery that came to rest nothing is
+    // open and there is no end to look for.
+    if (TrackLoaded() && MP().Ended()) {
         TrackEnded();
     }
 }
@@ -141,18 +155,21 @@ void TMain1::TrackEnded() {
     PlayCurrentTrack();
 }
 
+bool TMain1::IsPaused() const {
+    return Panel11->text() == kPaused;
+}
+
 void TMain1::PlayClick() {
-    if (Panel11->text() == kPaused) {
+    if (IsPaused()) {
         ResumeAtBar();
     } else {
-        TrackList& tracks = playlist_->Tracks();
-        if (tracks.Highlight() < 0) {
-            tracks.SetHighlight(0);
-            tracks.SetCurrentIndex(tracks.Highlight());
+        if (tracks_.Highlight() < 0) {
+            tracks_.SetHighlight(0);
+            tracks_.SetCurrentIndex(tracks_.Highlight());
         }
         PlayCurrentTrack();
     }
-    if (playlist_->Tracks().Count() == 0 && !Timer11.isActive()) {
+    if (tracks_.Count() == 0 && !TrackLoaded()) {
         playlist_->OpenFilesIntoList();
     }
 }
@@ -165,17 +182,17 @@ void TMain1::ResumeAtBar() {
 }
 
 void TMain1::PauseClick() {
-    if (Timer11.isActive() && Timer2.isActive()) {
+    if (IsPlaying()) {
         MP().Pause();
         Timer2.stop();
         Panel11->setText(kPaused);
-    } else if (Panel11->text() == kPaused) {
+    } else if (IsPaused()) {
         ResumeAtBar();
     }
 }
 
 void TMain1::StopClick() {
-    if (!Timer11.isActive()) {
+    if (!TrackLoaded()) {
         return;
     }
     MP().Stop();
@@ -198,8 +215,39 @@ void TMain1::PrevClick() {
 
 void TMain1::OpenClick() {
     playlist_->OpenFilesIntoList();
-    playlist_->Tracks().RenumberList();
+    tracks_.RenumberList();
     playlist_->ShowTrackCount();
+}
+
+QByteArray TMain1::PlayerFile() const {
+    return mp_->NativeFileName();
+}
+
+bool TMain1::LookAtPlayingFile(const QByteArray& path, const std::function<void()>& look) {
+    if (!MP().IsOpen() || MP().NativeFileName() != path) {
+        return false;
+    }
+    const qint64 position = MP().Position();
+    MP().Close();
+    Timer11.stop();
+    look();
+    // Also when the look failed: left closed, the player would never notice an end again, and
+    // a file that cannot be read is the player's own recovery to deal with.
+    PlayCurrentTrack();
+    // When the file no longer opens the recovery may have moved on to another track, which
+    // starts from its beginning.
+    if (MP().IsOpen() && MP().NativeFileName() == path) {
+        MP().SetPosition(position);
+        MP().Play();
+    }
+    return true;
+}
+
+void TMain1::ReopenPlayingFile() {
+    const qint64 position = MP().Position();
+    MP().Open();
+    MP().SetPosition(position);
+    MP().Play();
 }
 
 void TMain1::BarMouseDown(Qt::MouseButton button, int x) {
@@ -213,7 +261,7 @@ void TMain1::BarMouseDown(Qt::MouseButton button, int x) {
         const auto target = static_cast<qint64>(double(length) / divisor * x);
         Bar->setValue(static_cast<int>(std::clamp<qint64>(target, 0, Bar->maximum())));
         MP().SetPosition(target);
-        if (Panel11->text() != kPaused) {
+        if (!IsPaused()) {
             MP().Play();
         }
         Timer11.start();

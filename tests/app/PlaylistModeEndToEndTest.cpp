@@ -28,8 +28,10 @@ TEST(PlaylistModeEndToEnd, PowersOffOnceAfterTheListHasWrapped) {
     RecordingDialogs dialogs;
     FakeVolume volume;
     LogindPower power(logind.Connection());
-    Windows windows(
-        MainServices{clock, dialogs, power, folder.filePath("s.ini"), volume, MediaOutput::Null});
+    FakeServices others;
+    ProgramWindows windows(
+        Services{clock, dialogs, power, volume, others.desktop, others.system, others.mixer},
+        folder.filePath("s.ini"), MediaOutput::Null);
     TMain1& main = *windows.main;
     TrackList& tracks = windows.playlist->Tracks();
     tracks.ClearTracks();
