@@ -124,6 +124,15 @@ bool MarkedReadOnly(const QString& path) {
            (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+QByteArray JoinLines(const std::vector<Line>& lines) {
+    QByteArray content;
+    for (const Line& line : lines) {
+        content += line.text;
+        content += line.end;
+    }
+    return content;
+}
+
 void WriteAll(const QString& path, const std::vector<Line>& lines) {
     const AppError failure(QStringLiteral("Unable to write to %1").arg(path));
     if (MarkedReadOnly(path)) {
@@ -136,10 +145,7 @@ void WriteAll(const QString& path, const std::vector<Line>& lines) {
     if (!file.open(QIODevice::WriteOnly)) {
         throw failure;
     }
-    for (const Line& line : lines) {
-        file.write(line.text);
-        file.write(line.end);
-    }
+    file.write(JoinLines(lines));
     if (!file.commit()) {
         throw failure;
     }
@@ -157,7 +163,46 @@ bool ParseHex(const QByteArray& digits, int& value) {
     return ok;
 }
 
+void SetValue(std::vector<Line>& lines, const QByteArray& section, const QByteArray& key,
+              const QByteArray& value) {
+    const Place place = Find(lines, section, key);
+    const Line keyLine{key + '=' + value, kLineEnd};
+    if (place.key) {
+        // The line keeps its own spelling of the key and its own line end.
+        lines[*place.key].text = *KeyName(lines[*place.key].text) + '=' + value;
+        return;
+    }
+    if (!place.section) {
+        if (!lines.empty() && lines.back().end.isEmpty()) {
+            lines.back().end = kLineEnd;
+        }
+        lines.push_back({'[' + section + ']', kLineEnd});
+    }
+    const size_t at = place.section ? place.insertAt : lines.size();
+    if (at > 0 && lines[at - 1].end.isEmpty()) {
+        lines[at - 1].end = kLineEnd;
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), keyLine);
+}
+
 }  // namespace
+
+QByteArray ReadIniString(const QByteArray& content, const QByteArray& section,
+                         const QByteArray& key) {
+    const std::vector<Line> lines = SplitLines(content);
+    const Place place = Find(lines, section, key);
+    if (!place.key) {
+        return {};
+    }
+    return ValueOf(lines[*place.key].text).left(kMaxValueLength);
+}
+
+QByteArray WriteIniString(const QByteArray& content, const QByteArray& section,
+                          const QByteArray& key, const QByteArray& value) {
+    std::vector<Line> lines = SplitLines(content);
+    SetValue(lines, section, key, value);
+    return JoinLines(lines);
+}
 
 bool ParseIniInteger(const QByteArray& input, int& value) {
     QByteArray text = input.trimmed();
@@ -196,12 +241,7 @@ QString IniFile::ReadFailure() const {
 }
 
 QByteArray IniFile::ReadString(const QByteArray& section, const QByteArray& key) const {
-    const std::vector<Line> lines = SplitLines(ReadAll(path_).bytes);
-    const Place place = Find(lines, section, key);
-    if (!place.key) {
-        return {};
-    }
-    return ValueOf(lines[*place.key].text).left(kMaxValueLength);
+    return ReadIniString(ReadAll(path_).bytes, section, key);
 }
 
 int IniFile::ReadInteger(const QByteArray& section, const QByteArray& key, int def) const {
@@ -217,24 +257,7 @@ void IniFile::WriteString(const QByteArray& section, const QByteArray& key,
         throw AppError(QStringLiteral("Unable to write to %1").arg(path_));
     }
     std::vector<Line> lines = SplitLines(content.bytes);
-    const Place place = Find(lines, section, key);
-    const Line keyLine{key + '=' + value, kLineEnd};
-    if (place.key) {
-        // The line keeps its own spelling of the key and its own line end.
-        lines[*place.key].text = *KeyName(lines[*place.key].text) + '=' + value;
-    } else {
-        if (!place.section) {
-            if (!lines.empty() && lines.back().end.isEmpty()) {
-                lines.back().end = kLineEnd;
-            }
-            lines.push_back({'[' + section + ']', kLineEnd});
-        }
-        const size_t at = place.section ? place.insertAt : lines.size();
-        if (at > 0 && lines[at - 1].end.isEmpty()) {
-            lines[at - 1].end = kLineEnd;
-        }
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), keyLine);
-    }
+    SetValue(lines, section, key, value);
     WriteAll(path_, lines);
 }
 

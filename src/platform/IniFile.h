@@ -34,5 +34,12 @@ class IniFile {
     QString path_;
 };
 
+// The same rules on a file's content held in memory: the key's raw text, and the content with the
+// key set to the value.
+QByteArray ReadIniString(const QByteArray& content, const QByteArray& section,
+                         const QByteArray& key);
+QByteArray WriteIniString(const QByteArray& content, const QByteArray& section,
+                          const QByteArray& key, const QByteArray& value);
+
 // Parses an INI number by the rules of ReadInteger; false when the text is not a number.
 bool ParseIniInteger(const QByteArray& text, int& value);
