@@ -79,7 +79,10 @@ TMain1::TMain1(const Services& services, TrackList& tracks, const KeptFiles& fil
       mp_(std::make_unique<MediaPlayer>(output)),
       settingsFile_(files.settings),
       longTime_(LongTimeFormat::FromLocale(QLocale::system())),
-      idle_(services.power) {
+      idle_(services.power),
+      timing_(services.clock),
+      fader_([this] { return mp_->StreamVolume(); },
+             [this](double volume) { mp_->SetStreamVolume(volume); }) {
     setWindowTitle(QStringLiteral("Somnivo"));
     setWindowIcon(Pictures::AppIcon());
     setFixedSize(359, 426);
@@ -88,6 +91,7 @@ TMain1::TMain1(const Services& services, TrackList& tracks, const KeptFiles& fil
     ConnectPlayer();
     FormCreate();
     CreateWindows(files.autoPlayList);
+    CreateSleepParts();
 }
 
 TMain1::~TMain1() = default;
@@ -127,6 +131,8 @@ void TMain1::CreateToolBar() {
     ToolBar1->setGeometry(0, 0, 359, 29);
     SpeedButton2 = MakeToolButton(ToolBar1, {6, 2, 23, 22}, Pictures::QuitIcon(),
                                   QStringLiteral("Ukončit Somnivo"));
+    SpeedButton9 = MakeToolButton(ToolBar1, {282, 2, 23, 22}, Pictures::OptionsIcon(),
+                                  QStringLiteral("Možnosti"));
     SpeedButton1 = MakeToolButton(ToolBar1, {305, 2, 23, 22}, Pictures::ToTrayIcon(),
                                   QStringLiteral("Minimalizovat do Tray"));
     SpeedButton8 =
@@ -266,6 +272,10 @@ void TMain1::closeEvent(QCloseEvent* event) {
 }
 
 bool TMain1::FormCloseQuery() {
+    if (sessionEnding_) {
+        SaveSettingsForSessionEnd();
+        return true;
+    }
     try {
         SaveSettings();
     } catch (const AppError& error) {
@@ -273,6 +283,19 @@ bool TMain1::FormCloseQuery() {
         ReportError(services_.dialogs, error.Text());
     }
     return true;
+}
+
+void TMain1::CloseForSessionEnd() {
+    sessionEnding_ = true;
+    close();
+}
+
+void TMain1::SaveSettingsForSessionEnd() {
+    try {
+        SaveSettings();
+    } catch (const AppError& error) {
+        qWarning("%s", qPrintable(error.Text()));
+    }
 }
 
 void TMain1::FormClose() {

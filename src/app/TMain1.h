@@ -9,6 +9,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Services.h"
 #include "playlist/TrackPlayer.h"
+#include "scheduler/ActionTiming.h"
 #include "scheduler/IdleInhibitors.h"
 #include "scheduler/MissedTarget.h"
 #include "scheduler/PowerActions.h"
@@ -33,6 +34,7 @@ class TSRClock;
 class TTrayIcon;
 class TVarovani;
 class TrackList;
+class TrayMenu;
 
 // The files the program keeps between runs.
 struct KeptFiles {
@@ -110,7 +112,12 @@ class TMain1 : public QWidget, public TrackPlayer {
     QString TimeDisplayMode;
 
     // Frame.
+    // Writes the places and the choices; nothing when the file could not be read at start.
     void SaveSettings();
+    // Closing because the session ends: nobody is left to answer a message box, so a failure
+    // to save goes to standard error and the close goes on.
+    void CloseForSessionEnd();
+    void SaveSettingsForSessionEnd();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
@@ -126,9 +133,6 @@ class TMain1 : public QWidget, public TrackPlayer {
     // Moves the action the postponing minutes later; after the play list it becomes a countdown
     // of that length.
     void PostponeSwitch();
-    // The warning's lead and the postponing minutes, as the settings file keeps them.
-    const WarningSettings& Warnings() const { return warnings_; }
-    void SetWarnings(const WarningSettings& warnings);
 
     // Scheduler.
     void SpustitClick() { ArmSwitch(); }
@@ -170,6 +174,18 @@ class TMain1 : public QWidget, public TrackPlayer {
     QByteArray PlayerFile() const override;
     bool LookAtPlayingFile(const QByteArray& path, const std::function<void()>& look) override;
     void ReopenPlayingFile() override;
+
+    // Falling asleep to music: the options, the fade-out and finishing the track.
+    QToolButton* SpeedButton9;
+    TrayMenu* TrayIconMenu;
+    const SwitchOptions& Options() const { return options_; }
+    // Opens the modal options dialog; OK takes its values and saves the settings.
+    void SpeedButton9Click();
+    // Arms the switch to act at the end of the playing track: the countdown mode with the
+    // track's remaining time. Nothing while no track plays.
+    void SwitchOffAfterThisTrack();
+    // The fade's timer: the player's level for this moment.
+    void FadeTick();
 
     // Time entry.
     void SRClock2MouseMove(int x);
@@ -228,11 +244,21 @@ class TMain1 : public QWidget, public TrackPlayer {
     void ComeToRest();
     void ResumeAtBar();
     void TrackEnded();
+    void CreateSleepParts();
+    TrackNow PlayingTrack();
+    void ArmSleep();
+    void StopSleep();
+    bool ActionComesNow();
+    bool WaitingForTrack();
+    void EndFadeAtAction();
 
     const Services services_;
     TrackList& tracks_;
     std::unique_ptr<MediaPlayer> mp_;
     QString settingsFile_;
+    // The settings file could not be read at start, so it is not written in this run.
+    bool settingsLeftAlone_ = false;
+    bool sessionEnding_ = false;
     QString exeDirectory_;
     LongTimeFormat longTime_;
     MissedTarget missed_;
@@ -240,7 +266,6 @@ class TMain1 : public QWidget, public TrackPlayer {
     int clock3Group_ = 0;
     // The switch's trust: the system's check before arming, the warning, the retries of a
     // blocked action and the idle locks.
-    WarningSettings warnings_;
     bool checking_ = false;
     bool interactive_ = false;
     // Counts the requests and activations, so an answer about an earlier one is known as such.
@@ -256,4 +281,10 @@ class TMain1 : public QWidget, public TrackPlayer {
     // Made last and gone first: it holds this window as its player.
     std::unique_ptr<TForm2> playlist_;
     TNastav* nastav_ = nullptr;
+    SwitchOptions options_;
+    ActionTiming timing_;
+    StreamFader fader_;
+    // Runs while the switch is active: the fade is followed more often than the switch ticks.
+    QTimer fadeTimer_;
+    bool armingAfterThisTrack_ = false;
 };

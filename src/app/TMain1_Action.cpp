@@ -17,6 +17,7 @@ const QString kWaitingFor = QStringLiteral("Čeká se na: ");
 }  // namespace
 
 void TMain1::PerformAction() {
+    EndFadeAtAction();
     Zastavit->click();
     PerformChosenAction();
 }

@@ -1,6 +1,7 @@
 // The switch-off scheduler of the main window: activating and stopping the switch, and its tick.
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "app/TMain1.h"
 #include "controls/TRadioGroup.h"
@@ -69,6 +70,7 @@ void TMain1::ActionChecked(PowerAction action, PowerCheck answer) {
         ArmSwitch();  // another action was chosen meanwhile: ask about that one
         return;
     }
+    const auto answered = qScopeGuard([this] { armingAfterThisTrack_ = false; });
     const QString text = PowerActionText(action);
     if (answer == PowerCheck::NotAvailable || answer == PowerCheck::No) {
         services_.dialogs.ShowMessage(
@@ -103,6 +105,7 @@ void TMain1::Arm(bool interactive) {
     warning_->Close();
     ShowActive();
     FollowIdleReasons();
+    ArmSleep();
     WarnBeforeAction();
     SaveSettings();
 }
@@ -121,6 +124,7 @@ void TMain1::ShowActive() {
 }
 
 void TMain1::StopSwitch() {
+    StopSleep();
     Tag = 0;
     missed_.Reset();
     retry_.Stop();
@@ -145,6 +149,9 @@ void TMain1::Timer1Timer() {
         WaitForRetry();
         return;
     }
+    if (WaitingForTrack()) {
+        return;
+    }
     TrayIcon->SetTip(QStringLiteral("Aktivováno, zbývá ") + longTime_.Format(SRClock3->Value()));
     // No mode chosen ranks above every mode: it does nothing.
     const SwitchMode mode = Mode();
@@ -164,7 +171,7 @@ void TMain1::CheckTimeReached() {
     const double remaining = TimeValue::Remaining(target, now);
     SRClock3->SetValue(remaining);
     const bool reached = longTime_.Format(target) == longTime_.Format(now);
-    if (missed_.Passed(target, now, remaining) || reached) {
+    if ((missed_.Passed(target, now, remaining) || reached) && ActionComesNow()) {
         PerformAction();
     }
 }

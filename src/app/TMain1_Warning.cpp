@@ -18,7 +18,7 @@ void TMain1::CreateWarning() {
 
 void TMain1::WarnBeforeAction() {
     if (const std::optional<QString> body = WarningBody()) {
-        warning_->Show(*body, QStringLiteral("Odložit o %1 min").arg(warnings_.postponeMinutes));
+        warning_->Show(*body, QStringLiteral("Odložit o %1 min").arg(options_.postponeMinutes));
     } else if (warning_->Shown()) {
         warning_->Close();
     }
@@ -35,7 +35,7 @@ std::optional<QString> TMain1::WarningBody() {
             const double remaining =
                 TimeValue::Remaining(SRClock2->Value(), services_.clock.TimeOfDay());
             if (const std::optional<int> seconds =
-                    WarningSecondsLeft(remaining, warnings_.leadSeconds)) {
+                    WarningSecondsLeft(remaining, options_.warningSeconds)) {
                 return QStringLiteral("Za %1 s: %2.").arg(QString::number(*seconds), action);
             }
             break;
@@ -52,12 +52,12 @@ std::optional<QString> TMain1::WarningBody() {
 // The last track of the list plays and ends within the warning's lead; a track whose length is
 // not known yet counts from its start.
 bool TMain1::LastTrackEnding() {
-    if (warnings_.leadSeconds == 0 || !TrackLoaded() || !mp_->IsOpen() ||
+    if (options_.warningSeconds == 0 || !TrackLoaded() || !mp_->IsOpen() ||
         tracks_.CurrentIndex() != tracks_.Count() - 1) {
         return false;
     }
     const qint64 length = mp_->Length();
-    return length <= 0 || length - mp_->Position() <= warnings_.leadSeconds * 1000LL;
+    return length <= 0 || length - mp_->Position() <= options_.warningSeconds * 1000LL;
 }
 
 void TMain1::PostponeSwitch() {
@@ -66,8 +66,10 @@ void TMain1::PostponeSwitch() {
         return;
     }
     const double now = services_.clock.TimeOfDay();
-    const bool overdue = retry_.Waiting() || mode == SwitchMode::AfterPlayList;
-    SRClock2->SetValue(PostponedTarget(SRClock2->Value(), now, warnings_.postponeMinutes, overdue));
+    // A target that has come (the play list's end, a blocked action, the wait for a track)
+    // counts from now.
+    const bool overdue = retry_.Waiting() || timing_.Waiting() || mode == SwitchMode::AfterPlayList;
+    SRClock2->SetValue(PostponedTarget(SRClock2->Value(), now, options_.postponeMinutes, overdue));
     if (mode == SwitchMode::AfterPlayList) {
         RadioGroup1->SetItemIndex(static_cast<int>(SwitchMode::AfterCountdown));
         ShowModeWhileActive();
@@ -75,6 +77,9 @@ void TMain1::PostponeSwitch() {
     retry_.Stop();
     missed_.Reset();
     warning_->Close();
+    fader_.Restore();
+    timing_.CancelWait();
+    fadeTimer_.start();
     SRClock3->SetValue(TimeValue::Remaining(SRClock2->Value(), now));
     TrayIcon->SetTip(QStringLiteral("Aktivováno, zbývá ") + longTime_.Format(SRClock3->Value()));
 }

@@ -3,28 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/IniFile.h"
-
-int WarningSettings::ClampLead(int seconds) {
-    return std::clamp(seconds, 0, kMaxLead);
-}
-
-int WarningSettings::ClampPostpone(int minutes) {
-    return std::clamp(minutes, 1, kMaxPostpone);
-}
-
-WarningSettings WarningSettings::Read(const IniFile& ini, const QByteArray& section) {
-    WarningSettings settings;
-    settings.leadSeconds = ClampLead(ini.ReadInteger(section, "Varovani", kDefaultLead));
-    settings.postponeMinutes = ClampPostpone(ini.ReadInteger(section, "Odlozit", kDefaultPostpone));
-    return settings;
-}
-
-void WarningSettings::Write(IniFile& ini, const QByteArray& section) const {
-    ini.WriteInteger(section, "Varovani", leadSeconds);
-    ini.WriteInteger(section, "Odlozit", postponeMinutes);
-}
-
 std::optional<int> WarningSecondsLeft(double remaining, int leadSeconds) {
     const long long ms = std::llround(remaining * 86400000.0);
     if (leadSeconds <= 0 || ms > leadSeconds * 1000LL) {

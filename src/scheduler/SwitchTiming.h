@@ -6,28 +6,6 @@
 
 #include "scheduler/TimeValue.h"
 
-class IniFile;
-
-// The warning before the action and the postponing of it, as the settings give them.
-struct WarningSettings {
-    static constexpr int kDefaultLead = 60;
-    static constexpr int kMaxLead = 600;
-    static constexpr int kDefaultPostpone = 10;
-    static constexpr int kMaxPostpone = 120;
-
-    // Seconds before the action; 0 warns never.
-    int leadSeconds = kDefaultLead;
-    // Minutes the action moves when postponed, at least 1.
-    int postponeMinutes = kDefaultPostpone;
-
-    static int ClampLead(int seconds);
-    static int ClampPostpone(int minutes);
-
-    // The keys "Varovani" and "Odlozit" of `section`, clamped; defaults where they are missing.
-    static WarningSettings Read(const IniFile& ini, const QByteArray& section);
-    void Write(IniFile& ini, const QByteArray& section) const;
-};
-
 // The whole seconds left until the action, rounded up, when `remaining` (a time value) lies
 // within the lead of the warning; none before that or when the warning is off.
 std::optional<int> WarningSecondsLeft(double remaining, int leadSeconds);

@@ -7,22 +7,6 @@ namespace {
 using TimeValue::FromHms;
 using TimeValue::kSecond;
 
-TEST(SwitchTiming, SettingsAreClampedToTheirRanges) {
-    struct Case {
-        int stored;
-        int lead;
-        int postpone;
-    };
-    const Case cases[] = {
-        {-5, 0, 1},      {0, 0, 1},       {1, 1, 1},       {60, 60, 60},
-        {120, 120, 120}, {600, 600, 120}, {601, 600, 120}, {2147483647, 600, 120},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(WarningSettings::ClampLead(c.stored), c.lead) << c.stored;
-        EXPECT_EQ(WarningSettings::ClampPostpone(c.stored), c.postpone) << c.stored;
-    }
-}
-
 TEST(SwitchTiming, WarningCountsWholeSecondsUpWithinTheLead) {
     struct Case {
         double remaining;
