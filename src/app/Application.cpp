@@ -13,6 +13,7 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "platform/Notifications.h"
 #include "platform/Paths.h"
 #include "platform/Power.h"
 #include "platform/Services.h"
@@ -93,7 +94,7 @@ void RouteSessionEndTo(TMain1& main) {
     QObject::connect(notifier, &QSocketNotifier::activated, &main, [&main] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], &byte, 1);
-        main.close();
+        main.CloseForSessionEnd();
     });
     struct sigaction action {};
     action.sa_handler = OnSignal;
@@ -113,20 +114,14 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)
     QtDesktop desktop;
     LinuxSystemInfo system;
     ShellMixer mixer;
-    const Services services{clock, dialogs, power, volume, desktop, system, mixer};
+    DBusNotifications notifications;
+    const Services services{clock, dialogs, power, volume, desktop, system, mixer, notifications};
 
     ProgramWindows windows(services, Paths::SettingsFile());
     RouteSessionEndTo(*windows.main);
     // The session manager asks before a log-off or shutdown that it does not force.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, windows.main.get(),
-                     [&windows, &dialogs] {
-                         // An error must not unwind through the session manager's callback.
-                         try {
-                             windows.main->SaveSettings();
-                         } catch (const AppError& error) {
-                             ReportError(dialogs, error.Text());
-                         }
-                     });
+                     [&windows] { windows.main->SaveSettingsForSessionEnd(); });
     windows.main->show();
     if (afterShow) {
         QTimer::singleShot(0, windows.main.get(),

@@ -52,5 +52,6 @@ struct ProgramWindows {
 int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)>& afterShow = {});
 
 // Ends the program the normal way (settings saved, windows closed) when the session asks it to:
-// SIGTERM, SIGHUP and SIGINT are routed to closing the main window.
+// SIGTERM, SIGHUP and SIGINT are routed to closing the main window, and a failure to save is
+// written to standard error rather than shown.
 void RouteSessionEndTo(TMain1& main);

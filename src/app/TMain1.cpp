@@ -24,7 +24,9 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "playlist/TForm2.h"
+#include "scheduler/ActionWarning.h"
 #include "scheduler/TNastav.h"
+#include "scheduler/TVarovani.h"
 
 namespace {
 
@@ -78,7 +80,11 @@ TMain1::TMain1(const Services& services, TrackList& tracks, const KeptFiles& fil
       tracks_(tracks),
       mp_(std::make_unique<MediaPlayer>(output)),
       settingsFile_(files.settings),
-      longTime_(LongTimeFormat::FromLocale(QLocale::system())) {
+      longTime_(LongTimeFormat::FromLocale(QLocale::system())),
+      idle_(services.power),
+      timing_(services.clock),
+      fader_([this] { return mp_->StreamVolume(); },
+             [this](double volume) { mp_->SetStreamVolume(volume); }) {
     setWindowTitle(QStringLiteral("Somnivo"));
     setWindowIcon(Pictures::AppIcon());
     setFixedSize(359, 426);
@@ -87,6 +93,7 @@ TMain1::TMain1(const Services& services, TrackList& tracks, const KeptFiles& fil
     ConnectPlayer();
     FormCreate();
     CreateWindows(files.autoPlayList);
+    CreateSleepParts();
 }
 
 TMain1::~TMain1() = default;
@@ -97,6 +104,7 @@ void TMain1::CreateWindows(const QString& autoPlayListFile) {
                                          autoPlayListFile);
     nastav_ = new TNastav(this, services_.dialogs);
     nastav_->OnTimeChosen = Handler(&TMain1::NastavChosen);
+    CreateWarning();
     connect(playlist_.get(), &TForm2::PlayCurrentTrackRequested, this,
             Handler(&TMain1::PlayCurrentTrack));
     connect(playlist_.get(), &TForm2::ViewFileInfoRequested, this,
@@ -130,6 +138,8 @@ void TMain1::CreateToolBar() {
     ToolBar1->setGeometry(0, 0, 359, 29);
     SpeedButton2 = MakeToolButton(ToolBar1, {6, 2, 23, 22}, Pictures::QuitIcon(),
                                   QStringLiteral("Ukončit Somnivo"));
+    SpeedButton9 = MakeToolButton(ToolBar1, {282, 2, 23, 22}, Pictures::OptionsIcon(),
+                                  QStringLiteral("Možnosti"));
     SpeedButton1 = MakeToolButton(ToolBar1, {305, 2, 23, 22}, Pictures::ToTrayIcon(),
                                   QStringLiteral("Minimalizovat do Tray"));
     SpeedButton8 =
@@ -144,11 +154,12 @@ void TMain1::CreateScheduler() {
         this);
     RadioGroup1->setGeometry(8, 32, 177, 105);
     RadioGroup1->SetItemIndex(0);
-    RadioGroup2 = new TRadioGroup(QStringLiteral("Co udělat?"),
-                                  {QStringLiteral("vypnout počítač"), QStringLiteral("restartovat"),
-                                   QStringLiteral("odhlásit uživatele"),
-                                   QStringLiteral("úsporný režim"), QStringLiteral("režim spánku")},
-                                  this);
+    QStringList actions;
+    for (PowerAction action : {PowerAction::ShutDown, PowerAction::Restart, PowerAction::LogOff,
+                               PowerAction::Standby, PowerAction::Hibernate}) {
+        actions << PowerActionText(action);
+    }
+    RadioGroup2 = new TRadioGroup(QStringLiteral("Co udělat?"), actions, this);
     RadioGroup2->setGeometry(192, 32, 129, 105);
     RadioGroup2->SetItemIndex(0);
     QLabel** images[] = {&Image1, &Image2, &Image3};
@@ -272,6 +283,10 @@ void TMain1::closeEvent(QCloseEvent* event) {
 }
 
 bool TMain1::FormCloseQuery() {
+    if (sessionEnding_) {
+        SaveSettingsForSessionEnd();
+        return true;
+    }
     try {
         SaveSettings();
     } catch (const AppError& error) {
@@ -281,8 +296,23 @@ bool TMain1::FormCloseQuery() {
     return true;
 }
 
+void TMain1::CloseForSessionEnd() {
+    sessionEnding_ = true;
+    close();
+}
+
+void TMain1::SaveSettingsForSessionEnd() {
+    try {
+        SaveSettings();
+    } catch (const AppError& error) {
+        qWarning("%s", qPrintable(error.Text()));
+    }
+}
+
 void TMain1::FormClose() {
     Timer11.stop();
+    // A warning left on the desktop would offer actions nobody answers.
+    warning_->Close();
 }
 
 void TMain1::SpeedButton1Click() {

@@ -4,14 +4,18 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "platform/Dialogs.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Services.h"
 #include "playlist/TrackPlayer.h"
+#include "scheduler/ActionTiming.h"
+#include "scheduler/IdleInhibitors.h"
 #include "scheduler/MissedTarget.h"
 #include "scheduler/PowerActions.h"
 #include "scheduler/SwitchMode.h"
+#include "scheduler/SwitchTiming.h"
 #include "scheduler/TimeValue.h"
 
 class QFrame;
@@ -21,6 +25,7 @@ class QProgressBar;
 class QPushButton;
 class QScrollBar;
 class QToolButton;
+class ActionWarning;
 class TAutor;
 class TForm2;
 class TForm4;
@@ -28,7 +33,9 @@ class TNastav;
 class TRadioGroup;
 class TSRClock;
 class TTrayIcon;
+class TVarovani;
 class TrackList;
+class TrayMenu;
 
 // The files the program keeps between runs.
 struct KeptFiles {
@@ -54,6 +61,7 @@ class TMain1 : public QWidget, public TrackPlayer {
     TAutor& Autor() { return *autor_; }
     TForm2& PlayList() { return *playlist_; }
     TNastav& Nastav() { return *nastav_; }
+    TVarovani& Varovani() { return *varovani_; }
 
     // Controls, by their design names.
     QFrame* ToolBar1;
@@ -105,7 +113,12 @@ class TMain1 : public QWidget, public TrackPlayer {
     QString TimeDisplayMode;
 
     // Frame.
+    // Writes the places and the choices; nothing when the file could not be read at start.
     void SaveSettings();
+    // Closing because the session ends: nobody is left to answer a message box, so a failure
+    // to save goes to standard error and the close goes on.
+    void CloseForSessionEnd();
+    void SaveSettingsForSessionEnd();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
@@ -113,9 +126,18 @@ class TMain1 : public QWidget, public TrackPlayer {
     void TrayIconClick();
     void FormShow();
 
+    // The switch, whoever drives it: its buttons, the warning, or anything else. ArmSwitch refuses
+    // as Spustit does, then asks the system whether it can do the action; the switch is active
+    // once the system has answered.
+    void ArmSwitch();
+    void StopSwitch();
+    // Moves the action the postponing minutes later; after the play list it becomes a countdown
+    // of that length.
+    void PostponeSwitch();
+
     // Scheduler.
-    void SpustitClick();
-    void ZastavitClick();
+    void SpustitClick() { ArmSwitch(); }
+    void ZastavitClick() { StopSwitch(); }
     void Timer1Timer();
     void CheckTimeReached();
     void PerformAction();
@@ -154,6 +176,18 @@ class TMain1 : public QWidget, public TrackPlayer {
     bool LookAtPlayingFile(const QByteArray& path, const std::function<void()>& look) override;
     void ReopenPlayingFile() override;
 
+    // Falling asleep to music: the options, the fade-out and finishing the track.
+    QToolButton* SpeedButton9;
+    TrayMenu* TrayIconMenu;
+    const SwitchOptions& Options() const { return options_; }
+    // Opens the modal options dialog; OK takes its values and saves the settings.
+    void SpeedButton9Click();
+    // Arms the switch to act at the end of the playing track: the countdown mode with the
+    // track's remaining time. Nothing while no track plays.
+    void SwitchOffAfterThisTrack();
+    // The fade's timer: the player's level for this moment.
+    void FadeTick();
+
     // Time entry.
     void SRClock2MouseMove(int x);
     void SRClock3MouseMove(int x);
@@ -184,8 +218,23 @@ class TMain1 : public QWidget, public TrackPlayer {
     // The choices of the two radio groups, converted from their item indexes here only.
     SwitchMode Mode() const;
     PowerAction Action() const;
+    void CheckAction(PowerAction action);
+    void ActionChecked(PowerAction action, PowerCheck answer);
+    void Arm(bool interactive);
+    void ShowActive();
     void PerformChosenAction();
     void SaveAutoPlayListBeforeExit();
+    void ActionAnswered(int attempt, PowerAction action, const PowerOutcome& outcome);
+    void WaitForBlocker(const PowerOutcome& outcome);
+    void WaitForRetry();
+    void ReportBlocked(const QString& text);
+    void ReportRefused(const QString& text);
+    void FollowIdleReasons();
+    void CreateWarning();
+    void WarnBeforeAction();
+    std::optional<QString> WarningBody();
+    bool LastTrackEnding();
+    void ShowModeWhileActive();
     void StepClock(TSRClock* clock, int group, Qt::MouseButton button);
     void NastavChosen(double value);
     void ConnectPlayer();
@@ -202,18 +251,47 @@ class TMain1 : public QWidget, public TrackPlayer {
     void ComeToRest();
     void ResumeAtBar();
     void TrackEnded();
+    void CreateSleepParts();
+    TrackNow PlayingTrack();
+    void ArmSleep();
+    void StopSleep();
+    bool ActionComesNow();
+    bool WaitingForTrack();
+    void EndFadeAtAction();
 
     const Services services_;
     TrackList& tracks_;
     std::unique_ptr<MediaPlayer> mp_;
     QString settingsFile_;
+    // The settings file could not be read at start, so it is not written in this run.
+    bool settingsLeftAlone_ = false;
+    bool sessionEnding_ = false;
     QString exeDirectory_;
     LongTimeFormat longTime_;
     MissedTarget missed_;
     int clock2Group_ = 0;
     int clock3Group_ = 0;
+    // The switch's trust: the system's check before arming, the warning, the retries of a
+    // blocked action and the idle locks.
+    bool checking_ = false;
+    bool interactive_ = false;
+    // Counts the requests and activations, so an answer about an earlier one is known as such.
+    int attempt_ = 0;
+    bool acting_ = false;
+    ActionRetry retry_;
+    IdleInhibitors idle_;
+    uint blockedNotice_ = 0;
+    QString blockedText_;
+    std::unique_ptr<TVarovani> varovani_;
+    std::unique_ptr<ActionWarning> warning_;
     TAutor* autor_ = nullptr;
     // Made last and gone first: it holds this window as its player.
     std::unique_ptr<TForm2> playlist_;
     TNastav* nastav_ = nullptr;
+    SwitchOptions options_;
+    ActionTiming timing_;
+    StreamFader fader_;
+    // Runs while the switch is active: the fade is followed more often than the switch ticks.
+    QTimer fadeTimer_;
+    bool armingAfterThisTrack_ = false;
 };

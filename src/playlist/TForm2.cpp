@@ -28,6 +28,7 @@ constexpr int kMinimumHeight = 137;
 constexpr int kGroupBoxTop = 30;
 constexpr int kGroupBoxHeight = 81;
 constexpr int kDesignHeight = 417;
+constexpr int kScanBoxHeight = 58;
 
 QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& geometry) {
     auto* button = new QPushButton(text, parent);
@@ -83,6 +84,7 @@ void TForm2::CreateControls() {
     ListB->setPalette(colours);
     CreatePanel();
     CreateGroupBox();
+    CreateScanBox();
 }
 
 void TForm2::CreatePanel() {
@@ -130,6 +132,19 @@ void TForm2::CreateGroupBox() {
     Button1->setPalette(red);
     GroupBox1->hide();
     GroupBox1->raise();
+}
+
+void TForm2::CreateScanBox() {
+    ScanBox = new QGroupBox(QStringLiteral("Hledání souborů"), this);
+    ScanBox->resize(205, kScanBoxHeight);
+    ScanBox->setAutoFillBackground(true);
+    ScanBox->setPalette(GroupBox1->palette());
+    ScanCount = new QLabel(ScanBox);
+    ScanCount->setGeometry(6, 16, 193, 13);
+    ScanCount->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    ScanStop = MakeButton(ScanBox, QStringLiteral("Stop"), QRect(56, 34, 95, 17));
+    ScanStop->setPalette(Button1->palette());
+    ScanBox->hide();
 }
 
 QAction* TForm2::AddItem(QMenu* menu, const QString& text, void (TForm2::*handler)()) {
@@ -259,6 +274,7 @@ void TForm2::PlaceControls() {
     const int centre2 =
         (2 * kGroupBoxTop + kGroupBoxHeight) * PlaceOf(*this).height / kDesignHeight;
     GroupBox1->move(GroupBox1->x(), (centre2 - GroupBox1->height()) / 2);
+    ScanBox->move((width() - ScanBox->width()) / 2, ListB->height() - kScanBoxHeight - 8);
 }
 
 void TForm2::FormResize() {
