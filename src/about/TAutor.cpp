@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 
 #include "about/Author.h"
@@ -180,26 +181,38 @@ void TAutor::FormCreate() {
 }
 
 void TAutor::myLabel3d3Click(TmyLabel3d* sender) {
-    if (!desktop_.OpenUrl(QUrl(sender->text()))) {
-        dialogs_.ShowError(this, QStringLiteral("Nemohu spustit webový prohlížeč."));
-    }
+    desktop_.OpenUrl(QUrl(sender->text()), WhileOpen([this] {
+                         dialogs_.ShowError(this,
+                                            QStringLiteral("Nemohu spustit webový prohlížeč."));
+                     }));
 }
 
 void TAutor::myLabel3d4Click(TmyLabel3d* sender) {
-    if (!desktop_.OpenUrl(QUrl(QStringLiteral("mailto:") + sender->text()))) {
-        dialogs_.ShowError(this, QStringLiteral("Nemohu spustit poštovní program."));
-    }
+    desktop_.OpenUrl(QUrl(QStringLiteral("mailto:") + sender->text()), WhileOpen([this] {
+                         dialogs_.ShowError(this,
+                                            QStringLiteral("Nemohu spustit poštovní program."));
+                     }));
 }
 
 void TAutor::myLabel3d6Click() {
     const QString report = SystemReport(system_, QLocale());
-    if (desktop_.OpenUrl(FeedbackMailUrl(Author::kMailAddress, myLabel3d1->text(), report))) {
-        return;
-    }
-    dialogs_.ShowError(this, QStringLiteral("Nemohu spustit poštovní program. Pošlete, prosím, "
-                                            "následující údaje na adresu ") +
-                                 Author::kSecondMailAddress);
-    dialogs_.ShowMessage(this, report);
+    desktop_.OpenUrl(FeedbackMailUrl(Author::kMailAddress, myLabel3d1->text(), report),
+                     WhileOpen([this, report] {
+                         dialogs_.ShowError(this, QStringLiteral("Nemohu spustit poštovní program. "
+                                                                 "Pošlete, prosím, následující "
+                                                                 "údaje na adresu ") +
+                                                      Author::kSecondMailAddress);
+                         dialogs_.ShowMessage(this, report);
+                     }));
+}
+
+// The desktop may answer after the window is gone.
+Desktop::Failed TAutor::WhileOpen(std::function<void()> report) {
+    return [window = QPointer<TAutor>(this), report = std::move(report)] {
+        if (window != nullptr) {
+            report();
+        }
+    };
 }
 
 void TAutor::myLabel3d7Click() {

@@ -2,7 +2,10 @@
 
 #include <QDialog>
 
-class Desktop;
+#include <functional>
+
+#include "platform/Desktop.h"
+
 class Dialogs;
 class QLabel;
 class SystemInfo;
@@ -47,6 +50,7 @@ class TAutor : public QDialog {
     void CreateLinks();
     void LoadPicture();
     void FormCreate();
+    Desktop::Failed WhileOpen(std::function<void()> report);
 
     Dialogs& dialogs_;
     Desktop& desktop_;

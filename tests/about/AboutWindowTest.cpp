@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -10,6 +11,7 @@
 #include "about/SystemReport.h"
 #include "about/TAutor.h"
 #include "controls/TmyLabel3d.h"
+#include "platform/Desktop.h"
 #include "support/Fakes.h"
 
 namespace {
@@ -119,6 +121,52 @@ TEST_F(AboutWindow, CommandLinksAnswerClicks) {
     EXPECT_EQ(desktop.urls.size(), 1);
     QTest::mouseClick(autor->myLabel3d7, Qt::LeftButton, {}, {10, 10});
     EXPECT_FALSE(autor->isVisible());
+}
+
+// The real desktop with a stand-in xdg-open (or none) on PATH: a launcher that fails is reported
+// like a missing one, and only once it has answered, while the window keeps running.
+TEST_F(AboutWindow, LinksReportAFailedLaunch) {
+    struct Case {
+        const char* name;
+        const char* script;  // nullptr: no xdg-open at all
+        bool reported;
+    };
+    const Case cases[] = {
+        {"opened", "sleep 0.3; exit 0", false},
+        {"no program for it", "sleep 0.3; exit 3", true},
+        {"killed", "kill -9 $$", true},
+        {"missing", nullptr, true},
+    };
+    const QByteArray oldPath = qgetenv("PATH");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir bin;
+        ASSERT_TRUE(bin.isValid());
+        if (c.script != nullptr) {
+            QFile opener(bin.filePath("xdg-open"));
+            ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+            opener.write(QByteArray("#!/bin/sh\n") + c.script + "\n");
+            opener.close();
+            opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        QtDesktop realDesktop;
+        RecordingDialogs caseDialogs;
+        TAutor autor(nullptr, With(caseDialogs, realDesktop));
+        autor.myLabel3d3Click(autor.myLabel3d3);
+        autor.myLabel3d6Click();
+        if (c.script != nullptr) {
+            EXPECT_TRUE(caseDialogs.errors.isEmpty());  // not waited for
+        }
+        const int expected = c.reported ? 2 : 0;
+        QTest::qWait(c.reported ? 0 : 800);
+        QTRY_COMPARE_WITH_TIMEOUT(caseDialogs.errors.size(), expected, 5000);
+        if (c.reported) {
+            EXPECT_TRUE(caseDialogs.errors.contains("Nemohu spustit webový prohlížeč."));
+            EXPECT_EQ(caseDialogs.messages, QStringList{SystemReport(system, QLocale())});
+        }
+    }
+    qputenv("PATH", oldPath);
 }
 
 TEST(AboutPicture, DecodesOurPictureAndRefusesBrokenData) {

@@ -75,9 +75,11 @@ class RecordingDialogs : public Dialogs {
 // A desktop that records the addresses handed to it and answers with `result`.
 class RecordingDesktop : public Desktop {
   public:
-    bool OpenUrl(const QUrl& url) override {
+    void OpenUrl(const QUrl& url, Failed failed) override {
         urls << url;
-        return result;
+        if (!result && failed) {
+            failed();
+        }
     }
 
     QList<QUrl> urls;
