@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -112,24 +113,33 @@ void TForm2::CreateGroupBox() {
     QPalette colours = GroupBox1->palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     GroupBox1->setPalette(colours);
-    // One line of text each, above the bar.
+    // Laid out inside the box's frame and title, whatever the font; long names are cut, never
+    // widen the box.
+    auto* inside = new QVBoxLayout(GroupBox1);
+    inside->setContentsMargins(6, 0, 6, 4);
+    inside->setSpacing(2);
     Label1 = new QLabel(QStringLiteral("Soubor"), GroupBox1);
     Label1->setTextFormat(Qt::PlainText);
-    Label1->setGeometry(6, 12, 193, 13);
+    Label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    inside->addWidget(Label1);
     Label2 = new QLabel(QStringLiteral("0%"), GroupBox1);
-    Label2->setGeometry(96, 25, 40, 13);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    inside->addWidget(Label2);
     ProgressBar1 = new QProgressBar(GroupBox1);
-    ProgressBar1->setGeometry(16, 40, 158, 9);
+    ProgressBar1->setFixedSize(158, 9);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
+    inside->addWidget(ProgressBar1, 0, Qt::AlignHCenter);
     Button1 = MakeButton(GroupBox1, QStringLiteral("Stop"), QRect(56, 56, 95, 17));
+    Button1->setFixedSize(95, 17);
+    inside->addWidget(Button1, 0, Qt::AlignHCenter);
     connect(Button1, &QPushButton::clicked, this, Handler(&TForm2::Button1Click));
     QPalette red = Button1->palette();
     red.setColor(QPalette::ButtonText, Qt::red);
     Button1->setPalette(red);
+    GroupBox1->resize(205, std::max(kGroupBoxHeight, GroupBox1->sizeHint().height()));
     GroupBox1->hide();
     GroupBox1->raise();
 }

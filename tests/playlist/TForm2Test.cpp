@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,6 +118,24 @@ TEST_F(PlayListWindow, PlaceComesFromSettings) {
     }
 }
 
+TEST_F(PlayListWindow, FileCheckTextsStayInsideTheirFrame) {
+    auto window = ShownWindow();
+    QGroupBox* box = window->GroupBox1;
+    box->show();
+    for (const QString& name : {QString("a.mp3"), QString(300, QChar('W')) + ".mp3"}) {
+        window->Label1->setText(name);
+        QApplication::processEvents();
+        EXPECT_EQ(box->width(), 205);
+        for (const QWidget* part : std::initializer_list<const QWidget*>{
+                 window->Label1, window->Label2, window->ProgressBar1, window->Button1}) {
+            EXPECT_TRUE(box->contentsRect().contains(part->geometry()))
+                << part->metaObject()->className() << " " << part->geometry().y() << " in "
+                << box->contentsRect().y();
+        }
+        EXPECT_GE(window->Label1->height(), window->Label1->fontMetrics().height());
+    }
+}
+
 TEST_F(PlayListWindow, ShapeAndGroupBoxCentring) {
     auto window = ShownWindow();
     const Qt::WindowFlags flags = window->windowFlags();
@@ -144,7 +165,7 @@ TEST_F(PlayListWindow, ShapeAndGroupBoxCentring) {
         EXPECT_EQ(window->GroupBox1->x(), c.groupBoxLeft) << c.asked.width();
     }
     ApplyPlace(*window, {0, 0, 417, 276});
-    EXPECT_EQ(window->GroupBox1->y(), 30);
+    EXPECT_NEAR(window->GroupBox1->geometry().center().y(), 70, 1);
     window->close();
     EXPECT_FALSE(window->isVisible());
 }
