@@ -343,8 +343,10 @@ void TMain1::SpeedButton8Click() {
 }
 
 void TMain1::TrayIconClick() {
-    show();
+    // Restored before it is shown: mapped while still marked minimised, the window manager would
+    // keep it iconic, and only a second click brought it up.
     setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
     raise();
     activateWindow();
 }

@@ -16,6 +16,18 @@
 
 namespace {
 
+// Records the window's state each time it is shown.
+class StateAtShow : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            states << static_cast<QWidget*>(watched)->windowState();
+        }
+        return false;
+    }
+    QList<Qt::WindowStates> states;
+};
+
 const QByteArray kMain = QByteArrayLiteral("Nastaven\xED");
 
 class MainFrameTest : public MainWindowFixture {
@@ -184,6 +196,22 @@ TEST_F(MainFrameTest, ALeftClickOnTheVolumePercentageStartsTheMixer) {
     QTest::mouseClick(Main().Panel13, Qt::LeftButton);
     EXPECT_EQ(mixer.starts, 2);
     EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// A window minimised before it went to the tray comes back in one click, never mapped iconic.
+TEST_F(MainFrameTest, TrayIconRestoresAMinimisedHiddenWindow) {
+    Main().showMinimized();
+    Main().hide();
+    StateAtShow watch;
+    Main().installEventFilter(&watch);
+    Main().TrayIcon->MouseMessage(TTrayIcon::Message::Down, Qt::LeftButton);
+    Main().removeEventFilter(&watch);
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_FALSE(Main().isMinimized());
+    ASSERT_FALSE(watch.states.isEmpty());
+    for (const Qt::WindowStates state : watch.states) {
+        EXPECT_FALSE(state.testFlag(Qt::WindowMinimized));
+    }
 }
 
 // The right button opens the icon's menu instead.
