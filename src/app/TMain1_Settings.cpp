@@ -2,6 +2,7 @@
 #include "app/TMain1.h"
 #include "controls/TRadioGroup.h"
 #include "platform/IniFile.h"
+#include "platform/ShownPlace.h"
 #include "platform/WindowPlace.h"
 #include "playlist/TForm2.h"
 #include "scheduler/TNastav.h"
@@ -26,10 +27,9 @@ void TMain1::ReadSettings() {
 
 void TMain1::SaveSettings() {
     IniFile ini(settingsFile_);
-    const WindowPlace main = PlaceOf(*this);
-    WritePlace(ini, kMain, main);
+    WriteShownPlace(ini, kMain, *this);
     ini.WriteInteger(kMain, "Kdy", RadioGroup1->ItemIndex());
     ini.WriteInteger(kMain, "Akce", RadioGroup2->ItemIndex());
-    WritePlace(ini, kPlayList, PlaceOf(*playlist_));
-    WritePlace(ini, kTime, PlaceOf(*nastav_));
+    WriteShownPlace(ini, kPlayList, *playlist_);
+    WriteShownPlace(ini, kTime, *nastav_);
 }
