@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include "app/CommandLine.h"
@@ -194,6 +197,23 @@ TEST(CommandLine, HelpAndVersionAreCzechAndComplete) {
     EXPECT_TRUE(Parse({}).Empty());
     EXPECT_FALSE(Parse({"--hidden"}).Empty());
     EXPECT_FALSE(Parse({"a.mp3"}).Empty());
+}
+
+QSet<QString> OptionsIn(const QString& text) {
+    QSet<QString> options;
+    static const QRegularExpression option(QStringLiteral("--[a-z][a-z-]*"));
+    for (const QRegularExpressionMatch& match : option.globalMatch(text)) {
+        options << match.captured();
+    }
+    return options;
+}
+
+TEST(CommandLine, TheManualPageNamesTheOptionsOfTheHelp) {
+    QFile page(qEnvironmentVariable("SOMNIVO_TEST_DATA") + QStringLiteral("/../data/somnivo.1"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    // The page writes a minus as "\-".
+    const QString text = QString::fromUtf8(page.readAll()).replace(QStringLiteral("\\-"), "-");
+    EXPECT_EQ(OptionsIn(text), OptionsIn(HelpText()));
 }
 
 }  // namespace
