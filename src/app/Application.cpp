@@ -5,7 +5,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
-#include <cstdio>
 
 #include "app/Mpris.h"
 #include "app/SingleInstance.h"
@@ -109,16 +108,7 @@ std::optional<int> ClaimName(SingleInstance& instance, const QDBusConnection& bu
     if (!bus.isConnected() || instance.Claim(bus)) {
         return std::nullopt;
     }
-    switch (HandOverTo(bus, line.arguments)) {
-        case HandOverResult::HandedOver:
-            return 0;
-        case HandOverResult::Failed:
-            std::fputs(NoAnswerText().toUtf8().constData(), stderr);
-            return 1;
-        case HandOverResult::NoneRunning:
-            break;
-    }
-    return std::nullopt;
+    return ExitCodeAfter(HandOverTo(bus, line.arguments));
 }
 
 // Shows the main window, or hides it as asked, and carries the command line out once the

@@ -91,6 +91,10 @@ std::optional<int> HandOverToRunningSomnivo(const CommandLine& line, char* progr
                        line.arguments);
         QDBusConnection::disconnectFromBus(connectionName);
     }
+    return ExitCodeAfter(result);
+}
+
+std::optional<int> ExitCodeAfter(HandOverResult result) {
     switch (result) {
         case HandOverResult::HandedOver:
             return 0;

@@ -44,5 +44,9 @@ HandOverResult HandOverTo(const QDBusConnection& bus, const QList<QByteArray>& a
 // handed over, 1 when the running one did not answer); none when this start is the first.
 std::optional<int> HandOverToRunningSomnivo(const CommandLine& line, char* programName);
 
+// Ends a later start after a hand-over: 0 handed over, 1 (with NoAnswerText() on standard
+// error) when the running one did not answer; none when no Somnivo runs.
+std::optional<int> ExitCodeAfter(HandOverResult result);
+
 // The message printed when the running Somnivo did not take a later start's command line.
 QString NoAnswerText();
