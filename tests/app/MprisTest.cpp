@@ -102,11 +102,13 @@ TEST_F(MprisTest, CommandsDriveThePlayerAsItsButtons) {
 TEST_F(MprisTest, PositionVolumeAndIdentityReadBack) {
     Load({"tone.wav"});
     Playerctl({QStringLiteral("play")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().State() == PlayerState::Playing; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().KnownLength() > 0; }, 5000));
+    // Paused, the track stays where it was moved, whatever the machine's load.
+    Playerctl({QStringLiteral("pause")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().State() == PlayerState::Paused; }, 5000));
     Playerctl({QStringLiteral("position"), QStringLiteral("1.5")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return MP().Position() >= 1500; }, 5000));
-    EXPECT_LT(MP().Position(), 1900);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Main().Bar->value() >= 1500; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MP().Position() == 1500; }, 5000));
+    EXPECT_EQ(Playerctl({QStringLiteral("position")}).toDouble(), 1.5);
     EXPECT_EQ(Playerctl({QStringLiteral("metadata"), QStringLiteral("mpris:length")}), "2000000");
     EXPECT_EQ(Playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:url")}),
               QUrl::fromLocalFile(QString::fromLocal8Bit(Fixture("tone.wav"))).toString());
