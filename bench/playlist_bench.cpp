@@ -102,13 +102,16 @@ double PeakMb() {
     return usage.ru_maxrss / 1024.0;
 }
 
-// 200 folders of 100 files each, four in five of a supported type.
+constexpr int kFolders = 500;
+constexpr int kFilesPerFolder = 100;
+
+// kFolders folders of kFilesPerFolder files each, four in five of a supported type.
 void MakeTree(const QString& root) {
     const char* kinds[] = {".mp3", ".wav", ".txt", ".wma", ".mid"};
-    for (int d = 0; d < 200; ++d) {
+    for (int d = 0; d < kFolders; ++d) {
         const QString folder = QStringLiteral("%1/a%2/b%3").arg(root).arg(d % 20).arg(d);
         QDir().mkpath(folder);
-        for (int f = 0; f < 100; ++f) {
+        for (int f = 0; f < kFilesPerFolder; ++f) {
             QFile(QStringLiteral("%1/%2%3").arg(folder).arg(f).arg(QLatin1String(kinds[f % 5])))
                 .open(QIODevice::WriteOnly);
         }
@@ -129,7 +132,14 @@ void BenchScan(const QString& root) {
         process.waitForFinished(-1);
         process.readAllStandardOutput();
     });
-    std::printf("scan of 20,000 files (%zu found):           %8.1f ms\n", found, scan);
+    // A scan that misses files would measure less than the real work.
+    if (found != static_cast<size_t>(kFolders * kFilesPerFolder)) {
+        std::fprintf(stderr, "the scan found %zu files, not %d\n", found,
+                     kFolders * kFilesPerFolder);
+        std::exit(1);
+    }
+    std::printf("scan of %d files (%zu found):           %8.1f ms\n", kFolders * kFilesPerFolder,
+                found, scan);
     std::printf("find over the same tree:                     %8.1f ms\n", find);
     std::printf("ratio scan/find: %.2f (aim: at most 2)\n", scan / find);
 }
@@ -151,7 +161,7 @@ int main(int argc, char** argv) {
     TrackList tracks;
     IdlePlayer player;
     TForm2 window(Services{others.clock, dialogs, others.power, others.volume, desktop,
-                           others.system, others.mixer},
+                           others.system, others.mixer, others.notifications},
                   tracks, player, IniFile(dir.filePath(QStringLiteral("none.ini"))),
                   dir.filePath(QStringLiteral("PlayList.plf")));
     window.show();

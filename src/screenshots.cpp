@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/Notifications.h"
 #include "platform/Power.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
     QtDesktop desktop;
     LinuxSystemInfo system;
     ShellMixer mixer;
-    const Services services{clock, dialogs, power, volume, desktop, system, mixer};
+    DBusNotifications notifications(QDBusConnection(QStringLiteral("none")));
+    const Services services{clock, dialogs, power, volume, desktop, system, mixer, notifications};
     ProgramWindows windows(services, settings.filePath(QStringLiteral("s.ini")), MediaOutput::Null);
     bool ok = Save(*windows.main, folder, QStringLiteral("main"));
     ok = Save(*windows.playlist, folder, QStringLiteral("playlist")) && ok;

@@ -141,10 +141,10 @@ void TAutor::CreateLinks() {
     }
     FitAddress(myLabel3d3);
     FitAddress(myLabel3d4);
-    myLabel3d3->OnClick = [this](TmyLabel3d* sender) { myLabel3d3Click(sender); };
-    myLabel3d4->OnClick = [this](TmyLabel3d* sender) { myLabel3d4Click(sender); };
-    myLabel3d6->OnClick = [this](TmyLabel3d*) { myLabel3d6Click(); };
-    myLabel3d7->OnClick = [this](TmyLabel3d*) { myLabel3d7Click(); };
+    myLabel3d3->OnClick = Reported(dialogs_, this, &TAutor::myLabel3d3Click);
+    myLabel3d4->OnClick = Reported(dialogs_, this, &TAutor::myLabel3d4Click);
+    myLabel3d6->OnClick = Reported(dialogs_, [this](TmyLabel3d*) { myLabel3d6Click(); });
+    myLabel3d7->OnClick = Reported(dialogs_, [this](TmyLabel3d*) { myLabel3d7Click(); });
 }
 
 void TAutor::showEvent(QShowEvent* event) {

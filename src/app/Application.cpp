@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
@@ -14,6 +16,7 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "platform/Notifications.h"
 #include "platform/Paths.h"
 #include "platform/Power.h"
 #include "platform/Services.h"
@@ -33,17 +36,23 @@ SomnivoApplication::SomnivoApplication(int& argc, char** argv, Dialogs& dialogs)
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     setFont(font);
+    LoadQtTranslations();
 }
 
-bool SomnivoApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const AppError& error) {
-        ReportError(dialogs_, error.Text());
-    } catch (const std::exception& error) {
-        ReportError(dialogs_, QString::fromLocal8Bit(error.what()));
+// The program speaks Czech whatever the system's language, so Qt's own dialogs do too.
+void SomnivoApplication::LoadQtTranslations() {
+    if (translator_.load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(&translator_);
     }
-    return false;
+}
+
+// Handlers catch their own errors where they are connected; this only catches what would
+// otherwise end the program.
+bool SomnivoApplication::notify(QObject* receiver, QEvent* event) {
+    bool handled = false;
+    RunReported(dialogs_, [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 namespace {
@@ -89,7 +98,7 @@ void RouteSessionEndTo(TMain1& main) {
     QObject::connect(notifier, &QSocketNotifier::activated, &main, [&main] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], &byte, 1);
-        main.close();
+        main.CloseForSessionEnd();
     });
     struct sigaction action {};
     action.sa_handler = OnSignal;
@@ -119,7 +128,8 @@ void Begin(TMain1& main, const CommandLine& line) {
     } else {
         main.show();
     }
-    QTimer::singleShot(0, &main, [&main, line] { main.CarryOut(line); });
+    QTimer::singleShot(
+        0, &main, [&main, line] { main.RunFromOutside([&main, line] { main.CarryOut(line); }); });
 }
 
 }  // namespace
@@ -147,27 +157,21 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)
     QtDesktop desktop;
     LinuxSystemInfo system;
     ShellMixer mixer;
-    const Services services{clock, dialogs, power, volume, desktop, system, mixer};
+    DBusNotifications notifications;
+    const Services services{clock, dialogs, power, volume, desktop, system, mixer, notifications};
 
     ProgramWindows windows(services, Paths::SettingsFile());
     RouteSessionEndTo(*windows.main);
     // The session manager asks before a log-off or shutdown that it does not force.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, windows.main.get(),
-                     [&windows, &dialogs] {
-                         // An error must not unwind through the session manager's callback.
-                         try {
-                             windows.main->SaveSettings();
-                         } catch (const AppError& error) {
-                             ReportError(dialogs, error.Text());
-                         }
-                     });
+                     [&windows] { windows.main->SaveSettingsForSessionEnd(); });
     MprisService mpris(*windows.main, windows.playlist->Tracks(),
                        *windows.playlist->ListB->model());
     mpris.Publish(bus);
     instance.OnHandOver = [&windows](const QList<QByteArray>& arguments) {
         const CommandLine later = ParseCommandLine(arguments, "/");
         if (later.outcome == CommandLine::Outcome::Run) {
-            windows.main->CarryOutLaterStart(later);
+            windows.main->RunFromOutside([&] { windows.main->CarryOutLaterStart(later); });
         }
     };
     Begin(*windows.main, line);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 #include <functional>
 #include <memory>
 
@@ -14,8 +15,8 @@ class TForm2;
 class TNastav;
 struct Services;
 
-// The application object: title "Somnivo", and the general error report for every error that
-// an event handler lets through.
+// The application object: title "Somnivo", and the general error report as the last catch for
+// an error that no handler's own report caught.
 class SomnivoApplication : public QApplication {
   public:
     SomnivoApplication(int& argc, char** argv, Dialogs& dialogs);
@@ -23,7 +24,10 @@ class SomnivoApplication : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override;
 
   private:
+    void LoadQtTranslations();
+
     Dialogs& dialogs_;
+    QTranslator translator_;
 };
 
 // The windows made at start over the track list they share: the list is made first and goes
@@ -48,5 +52,6 @@ struct ProgramWindows {
 int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)>& afterShow = {});
 
 // Ends the program the normal way (settings saved, windows closed) when the session asks it to:
-// SIGTERM, SIGHUP and SIGINT are routed to closing the main window.
+// SIGTERM, SIGHUP and SIGINT are routed to closing the main window, and a failure to save is
+// written to standard error rather than shown.
 void RouteSessionEndTo(TMain1& main);

@@ -63,11 +63,12 @@ QStringList MprisRoot::SupportedMimeTypes() const {
 }
 
 void MprisRoot::Raise() {
-    QTimer::singleShot(0, &main_, [this] { main_.TrayIconClick(); });
+    QTimer::singleShot(0, &main_,
+                       [this] { main_.RunFromOutside([this] { main_.TrayIconClick(); }); });
 }
 
 void MprisRoot::Quit() {
-    QTimer::singleShot(0, &main_, [this] { main_.close(); });
+    QTimer::singleShot(0, &main_, [this] { main_.RunFromOutside([this] { main_.close(); }); });
 }
 
 MprisPlayer::MprisPlayer(MprisService* service, TMain1& main, TrackList& tracks,
@@ -89,7 +90,7 @@ MprisPlayer::MprisPlayer(MprisService* service, TMain1& main, TrackList& tracks,
 // The call is answered first; the player acts from the event loop.
 template <class Operation>
 void MprisPlayer::Later(Operation operation) {
-    QTimer::singleShot(0, &main_, operation);
+    QTimer::singleShot(0, &main_, [this, operation] { main_.RunFromOutside(operation); });
 }
 
 QString MprisPlayer::PlaybackStatus() const {

@@ -83,6 +83,21 @@ QIcon PlaylistIcon() {
     }));
 }
 
+QIcon OptionsIcon() {
+    return QIcon(Draw([](QPainter& p) {
+        const QColor color(30, 80, 170);
+        p.setPen(QPen(QColor(40, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
+        for (int y : {8, 16, 24}) {
+            p.drawLine(QPointF(5, y), QPointF(27, y));
+        }
+        p.setPen(QPen(color, 2));
+        p.setBrush(QColor(230, 235, 245));
+        for (const QPointF knob : {QPointF(20, 8), QPointF(11, 16), QPointF(17, 24)}) {
+            p.drawEllipse(knob, 4, 4);
+        }
+    }));
+}
+
 QIcon ActivateIcon() {
     return QIcon(Draw([](QPainter& p) {
         p.setPen(QPen(QColor(20, 140, 40), 3));

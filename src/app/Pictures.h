@@ -10,6 +10,7 @@ QIcon QuitIcon();               // power sign
 QIcon ToTrayIcon();             // arrow down into a tray
 QIcon AuthorIcon();             // "i" in a circle
 QIcon PlaylistIcon();           // lines of a list
+QIcon OptionsIcon();            // three sliders
 QIcon ActivateIcon();           // green clock hand
 QIcon StopIcon();               // red square
 QIcon OpenIcon();               // folder

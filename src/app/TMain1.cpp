@@ -24,7 +24,9 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "playlist/TForm2.h"
+#include "scheduler/ActionWarning.h"
 #include "scheduler/TNastav.h"
+#include "scheduler/TVarovani.h"
 
 namespace {
 
@@ -48,6 +50,8 @@ QToolButton* MakeToolButton(QWidget* parent, const QRect& place, const QIcon& ic
 
 QLabel* MakeDisplay(QWidget* parent, const QRect& place, const QString& text) {
     auto* label = new QLabel(text, parent);
+    // The title panel shows file names, which may look like markup.
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
@@ -76,7 +80,11 @@ TMain1::TMain1(const Services& services, TrackList& tracks, const KeptFiles& fil
       tracks_(tracks),
       mp_(std::make_unique<MediaPlayer>(output)),
       settingsFile_(files.settings),
-      longTime_(LongTimeFormat::FromLocale(QLocale::system())) {
+      longTime_(LongTimeFormat::FromLocale(QLocale::system())),
+      idle_(services.power),
+      timing_(services.clock),
+      fader_([this] { return mp_->StreamVolume(); },
+             [this](double volume) { mp_->SetStreamVolume(volume); }) {
     setWindowTitle(QStringLiteral("Somnivo"));
     setWindowIcon(Pictures::AppIcon());
     setFixedSize(359, 426);
@@ -85,6 +93,7 @@ TMain1::TMain1(const Services& services, TrackList& tracks, const KeptFiles& fil
     ConnectPlayer();
     FormCreate();
     CreateWindows(files.autoPlayList);
+    CreateSleepParts();
 }
 
 TMain1::~TMain1() = default;
@@ -93,10 +102,16 @@ void TMain1::CreateWindows(const QString& autoPlayListFile) {
     autor_ = new TAutor(this, services_);
     playlist_ = std::make_unique<TForm2>(services_, tracks_, *this, IniFile(settingsFile_),
                                          autoPlayListFile);
-    nastav_ = new TNastav(this);
-    nastav_->OnTimeChosen = [this](double value) { NastavChosen(value); };
-    connect(playlist_.get(), &TForm2::PlayCurrentTrackRequested, this, &TMain1::PlayCurrentTrack);
-    connect(playlist_.get(), &TForm2::ViewFileInfoRequested, this, &TMain1::ShowTrackInfoWindow);
+    nastav_ = new TNastav(this, services_.dialogs);
+    nastav_->OnTimeChosen = Handler(&TMain1::NastavChosen);
+    CreateWarning();
+    connect(playlist_.get(), &TForm2::PlayCurrentTrackRequested, this,
+            Handler(&TMain1::PlayCurrentTrack));
+    connect(playlist_.get(), &TForm2::ViewFileInfoRequested, this,
+            Handler(&TMain1::ShowTrackInfoWindow));
+    // The toggle shows the list's state however the list was closed.
+    connect(playlist_.get(), &TForm2::Closed, this,
+            Reported(services_.dialogs, [this] { SpeedButton3->setAutoRaise(false); }));
 }
 
 void TMain1::CreateControls() {
@@ -114,7 +129,7 @@ void TMain1::CreateControls() {
     TrayIcon = new TTrayIcon(this);
     TrayIcon->SetIcon(Pictures::AppIcon());
     TrayIcon->SetTip(QStringLiteral("Zastaveno"));
-    TrayIcon->OnClick = [this](TTrayIcon*) { TrayIconClick(); };
+    TrayIcon->OnClick = Reported(services_.dialogs, [this](TTrayIcon*) { TrayIconClick(); });
 }
 
 void TMain1::CreateToolBar() {
@@ -123,6 +138,8 @@ void TMain1::CreateToolBar() {
     ToolBar1->setGeometry(0, 0, 359, 29);
     SpeedButton2 = MakeToolButton(ToolBar1, {6, 2, 23, 22}, Pictures::QuitIcon(),
                                   QStringLiteral("Ukončit Somnivo"));
+    SpeedButton9 = MakeToolButton(ToolBar1, {282, 2, 23, 22}, Pictures::OptionsIcon(),
+                                  QStringLiteral("Možnosti"));
     SpeedButton1 = MakeToolButton(ToolBar1, {305, 2, 23, 22}, Pictures::ToTrayIcon(),
                                   QStringLiteral("Minimalizovat do Tray"));
     SpeedButton8 =
@@ -137,11 +154,12 @@ void TMain1::CreateScheduler() {
         this);
     RadioGroup1->setGeometry(8, 32, 177, 105);
     RadioGroup1->SetItemIndex(0);
-    RadioGroup2 = new TRadioGroup(QStringLiteral("Co udělat?"),
-                                  {QStringLiteral("vypnout počítač"), QStringLiteral("restartovat"),
-                                   QStringLiteral("odhlásit uživatele"),
-                                   QStringLiteral("úsporný režim"), QStringLiteral("režim spánku")},
-                                  this);
+    QStringList actions;
+    for (PowerAction action : {PowerAction::ShutDown, PowerAction::Restart, PowerAction::LogOff,
+                               PowerAction::Standby, PowerAction::Hibernate}) {
+        actions << PowerActionText(action);
+    }
+    RadioGroup2 = new TRadioGroup(QStringLiteral("Co udělat?"), actions, this);
     RadioGroup2->setGeometry(192, 32, 129, 105);
     RadioGroup2->SetItemIndex(0);
     QLabel** images[] = {&Image1, &Image2, &Image3};
@@ -217,20 +235,24 @@ void TMain1::CreatePlayerPanel() {
 }
 
 void TMain1::ConnectEvents() {
-    connect(SpeedButton1, &QToolButton::clicked, this, &TMain1::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TMain1::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TMain1::SpeedButton3Click);
-    connect(SpeedButton8, &QToolButton::clicked, this, &TMain1::SpeedButton8Click);
-    connect(RadioGroup1, &TRadioGroup::Click, this, &TMain1::RadioGroup1Click);
-    connect(Spustit, &QPushButton::clicked, this, &TMain1::SpustitClick);
-    connect(Zastavit, &QPushButton::clicked, this, &TMain1::ZastavitClick);
-    connect(&Timer1, &QTimer::timeout, this, &TMain1::Timer1Timer);
-    connect(SRClock2, &TSRClock::MouseMove, this, [this](int x, int) { SRClock2MouseMove(x); });
-    connect(SRClock3, &TSRClock::MouseMove, this, [this](int x, int) { SRClock3MouseMove(x); });
+    connect(SpeedButton1, &QToolButton::clicked, this, Handler(&TMain1::SpeedButton1Click));
+    connect(SpeedButton2, &QToolButton::clicked, this, Handler(&TMain1::SpeedButton2Click));
+    connect(SpeedButton3, &QToolButton::clicked, this, Handler(&TMain1::SpeedButton3Click));
+    connect(SpeedButton8, &QToolButton::clicked, this, Handler(&TMain1::SpeedButton8Click));
+    connect(RadioGroup1, &TRadioGroup::Click, this, Handler(&TMain1::RadioGroup1Click));
+    connect(Spustit, &QPushButton::clicked, this, Handler(&TMain1::SpustitClick));
+    connect(Zastavit, &QPushButton::clicked, this, Handler(&TMain1::ZastavitClick));
+    connect(&Timer1, &QTimer::timeout, this, Handler(&TMain1::Timer1Timer));
+    connect(SRClock2, &TSRClock::MouseMove, this,
+            Reported(services_.dialogs, [this](int x, int) { SRClock2MouseMove(x); }));
+    connect(SRClock3, &TSRClock::MouseMove, this,
+            Reported(services_.dialogs, [this](int x, int) { SRClock3MouseMove(x); }));
     connect(SRClock2, &TSRClock::MouseDown, this,
-            [this](Qt::MouseButton button, int, int) { SRClock2MouseDown(button); });
+            Reported(services_.dialogs,
+                     [this](Qt::MouseButton button, int, int) { SRClock2MouseDown(button); }));
     connect(SRClock3, &TSRClock::MouseDown, this,
-            [this](Qt::MouseButton button, int, int) { SRClock3MouseDown(button); });
+            Reported(services_.dialogs,
+                     [this](Qt::MouseButton button, int, int) { SRClock3MouseDown(button); }));
 }
 
 void TMain1::FormCreate() {
@@ -261,6 +283,10 @@ void TMain1::closeEvent(QCloseEvent* event) {
 }
 
 bool TMain1::FormCloseQuery() {
+    if (sessionEnding_) {
+        SaveSettingsForSessionEnd();
+        return true;
+    }
     try {
         SaveSettings();
     } catch (const AppError& error) {
@@ -270,8 +296,23 @@ bool TMain1::FormCloseQuery() {
     return true;
 }
 
+void TMain1::CloseForSessionEnd() {
+    sessionEnding_ = true;
+    close();
+}
+
+void TMain1::SaveSettingsForSessionEnd() {
+    try {
+        SaveSettings();
+    } catch (const AppError& error) {
+        qWarning("%s", qPrintable(error.Text()));
+    }
+}
+
 void TMain1::FormClose() {
     Timer11.stop();
+    // A warning left on the desktop would offer actions nobody answers.
+    warning_->Close();
 }
 
 void TMain1::SpeedButton1Click() {

@@ -6,12 +6,16 @@
 #include <memory>
 #include <optional>
 
+#include "platform/Dialogs.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Services.h"
 #include "playlist/TrackPlayer.h"
+#include "scheduler/ActionTiming.h"
+#include "scheduler/IdleInhibitors.h"
 #include "scheduler/MissedTarget.h"
 #include "scheduler/PowerActions.h"
 #include "scheduler/SwitchMode.h"
+#include "scheduler/SwitchTiming.h"
 #include "scheduler/TimeValue.h"
 
 class QFrame;
@@ -21,6 +25,7 @@ class QProgressBar;
 class QPushButton;
 class QScrollBar;
 class QToolButton;
+class ActionWarning;
 class TAutor;
 class TForm2;
 class TForm4;
@@ -28,8 +33,10 @@ class TNastav;
 class TRadioGroup;
 class TSRClock;
 class TTrayIcon;
+class TVarovani;
 class TrackList;
 struct CommandLine;
+class TrayMenu;
 
 // The files the program keeps between runs.
 struct KeptFiles {
@@ -60,6 +67,7 @@ class TMain1 : public QWidget, public TrackPlayer {
     TAutor& Autor() { return *autor_; }
     TForm2& PlayList() { return *playlist_; }
     TNastav& Nastav() { return *nastav_; }
+    TVarovani& Varovani() { return *varovani_; }
 
     // Controls, by their design names.
     QFrame* ToolBar1;
@@ -111,7 +119,12 @@ class TMain1 : public QWidget, public TrackPlayer {
     QString TimeDisplayMode;
 
     // Frame.
+    // Writes the places and the choices; nothing when the file could not be read at start.
     void SaveSettings();
+    // Closing because the session ends: nobody is left to answer a message box, so a failure
+    // to save goes to standard error and the close goes on.
+    void CloseForSessionEnd();
+    void SaveSettingsForSessionEnd();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
@@ -119,9 +132,18 @@ class TMain1 : public QWidget, public TrackPlayer {
     void TrayIconClick();
     void FormShow();
 
+    // The switch, whoever drives it: its buttons, the warning, or anything else. ArmSwitch refuses
+    // as Spustit does, then asks the system whether it can do the action; the switch is active
+    // once the system has answered.
+    void ArmSwitch();
+    void StopSwitch();
+    // Moves the action the postponing minutes later; after the play list it becomes a countdown
+    // of that length.
+    void PostponeSwitch();
+
     // Scheduler.
-    void SpustitClick();
-    void ZastavitClick();
+    void SpustitClick() { ArmSwitch(); }
+    void ZastavitClick() { StopSwitch(); }
     void Timer1Timer();
     void CheckTimeReached();
     void PerformAction();
@@ -160,6 +182,18 @@ class TMain1 : public QWidget, public TrackPlayer {
     bool LookAtPlayingFile(const QByteArray& path, const std::function<void()>& look) override;
     void ReopenPlayingFile() override;
 
+    // Falling asleep to music: the options, the fade-out and finishing the track.
+    QToolButton* SpeedButton9;
+    TrayMenu* TrayIconMenu;
+    const SwitchOptions& Options() const { return options_; }
+    // Opens the modal options dialog; OK takes its values and saves the settings.
+    void SpeedButton9Click();
+    // Arms the switch to act at the end of the playing track: the countdown mode with the
+    // track's remaining time. Nothing while no track plays.
+    void SwitchOffAfterThisTrack();
+    // The fade's timer: the player's level for this moment.
+    void FadeTick();
+
     // Time entry.
     void SRClock2MouseMove(int x);
     void SRClock3MouseMove(int x);
@@ -185,7 +219,9 @@ class TMain1 : public QWidget, public TrackPlayer {
     void MoveToPosition(qint64 ms);
     // Stops an active switch, chooses the mode, the clock's value (a time of day, or the
     // duration, in days) and the action on the window, and activates the switch with SpustitClick.
-    void ArmSwitch(SwitchMode mode, double clockValue, std::optional<PowerAction> action);
+    void ArmSwitchAs(SwitchMode mode, double clockValue, std::optional<PowerAction> action);
+    // Runs a request from outside the window with its errors reported as a handler's are.
+    void RunFromOutside(const std::function<void()>& operation);
     // Zastavit, when the switch can be stopped.
     void CancelSwitch();
 
@@ -212,6 +248,11 @@ class TMain1 : public QWidget, public TrackPlayer {
     void CreatePlayerPanel();
     void CreateWindows(const QString& autoPlayListFile);
     void ConnectEvents();
+    // One of this window's handlers, to connect: its errors go to the general error report.
+    template <class Method>
+    auto Handler(Method method) {
+        return Reported(services_.dialogs, this, method);
+    }
     void FormCreate();
     void ReadSettings();
     bool FormCloseQuery();
@@ -219,8 +260,23 @@ class TMain1 : public QWidget, public TrackPlayer {
     // The choices of the two radio groups, converted from their item indexes here only.
     SwitchMode Mode() const;
     PowerAction Action() const;
+    void CheckAction(PowerAction action);
+    void ActionChecked(PowerAction action, PowerCheck answer);
+    void Arm(bool interactive);
+    void ShowActive();
     void PerformChosenAction();
     void SaveAutoPlayListBeforeExit();
+    void ActionAnswered(int attempt, PowerAction action, const PowerOutcome& outcome);
+    void WaitForBlocker(const PowerOutcome& outcome);
+    void WaitForRetry();
+    void ReportBlocked(const QString& text);
+    void ReportRefused(const QString& text);
+    void FollowIdleReasons();
+    void CreateWarning();
+    void WarnBeforeAction();
+    std::optional<QString> WarningBody();
+    bool LastTrackEnding();
+    void ShowModeWhileActive();
     void StepClock(TSRClock* clock, int group, Qt::MouseButton button);
     void NastavChosen(double value);
     void ConnectPlayer();
@@ -231,6 +287,7 @@ class TMain1 : public QWidget, public TrackPlayer {
     bool IsPlaying() const { return TrackLoaded() && Timer2.isActive(); }
     bool IsPaused() const;
     void ShowVolume();
+    void PlayerPanelEvent(QObject* watched, QEvent* event);
     bool PlayTrack(QList<QByteArray>& tried);
     bool RecoverFrom(QList<QByteArray>& tried);
     void ComeToRest();
@@ -238,11 +295,21 @@ class TMain1 : public QWidget, public TrackPlayer {
     void TrackEnded();
     void PlayEntry(int index);
     void AnnouncePlayer();
+    void CreateSleepParts();
+    TrackNow PlayingTrack();
+    void ArmSleep();
+    void StopSleep();
+    bool ActionComesNow();
+    bool WaitingForTrack();
+    void EndFadeAtAction();
 
     const Services services_;
     TrackList& tracks_;
     std::unique_ptr<MediaPlayer> mp_;
     QString settingsFile_;
+    // The settings file could not be read at start, so it is not written in this run.
+    bool settingsLeftAlone_ = false;
+    bool sessionEnding_ = false;
     QString exeDirectory_;
     LongTimeFormat longTime_;
     MissedTarget missed_;
@@ -257,8 +324,27 @@ class TMain1 : public QWidget, public TrackPlayer {
         bool operator==(const AnnouncedTrack&) const = default;
     } announcedTrack_;
     PlayerState announcedState_ = PlayerState::Stopped;
+    // The switch's trust: the system's check before arming, the warning, the retries of a
+    // blocked action and the idle locks.
+    bool checking_ = false;
+    bool interactive_ = false;
+    // Counts the requests and activations, so an answer about an earlier one is known as such.
+    int attempt_ = 0;
+    bool acting_ = false;
+    ActionRetry retry_;
+    IdleInhibitors idle_;
+    uint blockedNotice_ = 0;
+    QString blockedText_;
+    std::unique_ptr<TVarovani> varovani_;
+    std::unique_ptr<ActionWarning> warning_;
     TAutor* autor_ = nullptr;
     // Made last and gone first: it holds this window as its player.
     std::unique_ptr<TForm2> playlist_;
     TNastav* nastav_ = nullptr;
+    SwitchOptions options_;
+    ActionTiming timing_;
+    StreamFader fader_;
+    // Runs while the switch is active: the fade is followed more often than the switch ticks.
+    QTimer fadeTimer_;
+    bool armingAfterThisTrack_ = false;
 };

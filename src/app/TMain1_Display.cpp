@@ -6,8 +6,10 @@
 #include <QScrollBar>
 
 #include "app/TMain1.h"
+#include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/Shell.h"
+#include "platform/ShownText.h"
 #include "platform/Volume.h"
 #include "player/PlayerRules.h"
 
@@ -53,7 +55,7 @@ void TMain1::Panel12MouseMove() {
 }
 
 void TMain1::Panel11MouseMove() {
-    Panel11->setToolTip(MP().FileName());
+    Panel11->setToolTip(PlainToolTip(MP().FileName()));
 }
 
 void TMain1::Panel13MouseMove() {
@@ -72,6 +74,12 @@ void TMain1::ScrollBar1Change() {
 }
 
 bool TMain1::eventFilter(QObject* watched, QEvent* event) {
+    RunReported(services_.dialogs, [&] { PlayerPanelEvent(watched, event); });
+    return QWidget::eventFilter(watched, event);
+}
+
+// The mouse on the player's bar and displays.
+void TMain1::PlayerPanelEvent(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == Bar) {
@@ -90,5 +98,4 @@ bool TMain1::eventFilter(QObject* watched, QEvent* event) {
             Panel13MouseMove();
         }
     }
-    return QWidget::eventFilter(watched, event);
 }

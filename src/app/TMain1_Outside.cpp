@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/TMain1.h"
 #include "controls/TRadioGroup.h"
+#include "platform/Dialogs.h"
 #include "playlist/TForm2.h"
 #include "scheduler/TimeValue.h"
 
@@ -22,7 +23,7 @@ void TMain1::CarryOut(const CommandLine& line) {
         CancelSwitch();
     }
     if (line.mode) {
-        ArmSwitch(*line.mode, line.seconds * TimeValue::kSecond, line.action);
+        ArmSwitchAs(*line.mode, line.seconds * TimeValue::kSecond, line.action);
     }
 }
 
@@ -47,7 +48,7 @@ void TMain1::PlayUnlessPlaying() {
     }
 }
 
-void TMain1::ArmSwitch(SwitchMode mode, double clockValue, std::optional<PowerAction> action) {
+void TMain1::ArmSwitchAs(SwitchMode mode, double clockValue, std::optional<PowerAction> action) {
     CancelSwitch();
     RadioGroup1->SetItemIndex(static_cast<int>(mode));
     RadioGroup1Click();
@@ -57,6 +58,10 @@ void TMain1::ArmSwitch(SwitchMode mode, double clockValue, std::optional<PowerAc
     // The time dialog's road: it sets the clock of the chosen mode.
     NastavChosen(clockValue);
     SpustitClick();
+}
+
+void TMain1::RunFromOutside(const std::function<void()>& operation) {
+    RunReported(services_.dialogs, operation);
 }
 
 void TMain1::CancelSwitch() {

@@ -21,21 +21,21 @@ const QString kStopped = QStringLiteral("Stop");
 constexpr int kBarLeft = 4;
 
 QString FileNameOf(const QByteArray& path) {
-    return QFile::decodeName(FileNamePart(path));
+    return ShownFileName(path);
 }
 
 }  // namespace
 
 void TMain1::ConnectPlayer() {
-    connect(Play, &QToolButton::clicked, this, &TMain1::PlayClick);
-    connect(Pause, &QToolButton::clicked, this, &TMain1::PauseClick);
-    connect(Stop, &QToolButton::clicked, this, &TMain1::StopClick);
-    connect(Next, &QToolButton::clicked, this, &TMain1::NextClick);
-    connect(Prev, &QToolButton::clicked, this, &TMain1::PrevClick);
-    connect(Open, &QToolButton::clicked, this, &TMain1::OpenClick);
-    connect(&Timer11, &QTimer::timeout, this, &TMain1::Timer11Timer);
-    connect(&Timer2, &QTimer::timeout, this, &TMain1::ScrollTitle);
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TMain1::ScrollBar1Change);
+    connect(Play, &QToolButton::clicked, this, Handler(&TMain1::PlayClick));
+    connect(Pause, &QToolButton::clicked, this, Handler(&TMain1::PauseClick));
+    connect(Stop, &QToolButton::clicked, this, Handler(&TMain1::StopClick));
+    connect(Next, &QToolButton::clicked, this, Handler(&TMain1::NextClick));
+    connect(Prev, &QToolButton::clicked, this, Handler(&TMain1::PrevClick));
+    connect(Open, &QToolButton::clicked, this, Handler(&TMain1::OpenClick));
+    connect(&Timer11, &QTimer::timeout, this, Handler(&TMain1::Timer11Timer));
+    connect(&Timer2, &QTimer::timeout, this, Handler(&TMain1::ScrollTitle));
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, Handler(&TMain1::ScrollBar1Change));
     for (QWidget* control : {static_cast<QWidget*>(Bar), static_cast<QWidget*>(Panel11),
                              static_cast<QWidget*>(Panel12), static_cast<QWidget*>(Panel13)}) {
         control->setMouseTracking(true);

@@ -1,5 +1,7 @@
-// The switch-off scheduler of the main window.
+// The switch-off scheduler of the main window: activating and stopping the switch, and its tick.
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "app/TMain1.h"
 #include "controls/TRadioGroup.h"
@@ -8,7 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
-#include "playlist/TForm2.h"
+#include "scheduler/ActionWarning.h"
 
 namespace {
 const QColor kSilver(0xC0, 0xC0, 0xC0);
@@ -22,7 +24,11 @@ PowerAction TMain1::Action() const {
     return PowerActionOf(RadioGroup2->ItemIndex());
 }
 
-void TMain1::SpustitClick() {
+void TMain1::ArmSwitch() {
+    // The system has not answered yet; the button waits for it too.
+    if (checking_) {
+        return;
+    }
     const SwitchMode mode = Mode();
     if (mode == SwitchMode::AfterPlayList && !TrackLoaded()) {
         services_.dialogs.ShowMessage(
@@ -37,9 +43,78 @@ void TMain1::SpustitClick() {
             QStringLiteral("Počítadlo je již na nule. Nastavená akce by se nikdy neprovedla"));
         return;
     }
-    if (mode == SwitchMode::AfterCountdown) {
+    CheckAction(Action());
+}
+
+// Asks the system whether it would do the action; the answer arms the switch or refuses.
+void TMain1::CheckAction(PowerAction action) {
+    checking_ = true;
+    Spustit->setEnabled(false);
+    QPointer<TMain1> self(this);
+    auto answered = [self, action](PowerCheck answer) {
+        if (self) {
+            self->ActionChecked(action, answer);
+        }
+    };
+    if (const std::optional<PowerRequest> request = RequestOf(action)) {
+        services_.power.Check(*request, answered);
+    } else {
+        answered(PowerCheck::Yes);  // no action: nothing to ask, and nothing will be done
+    }
+}
+
+void TMain1::ActionChecked(PowerAction action, PowerCheck answer) {
+    checking_ = false;
+    Spustit->setEnabled(Tag != 1);
+    if (Action() != action) {
+        ArmSwitch();  // another action was chosen meanwhile: ask about that one
+        return;
+    }
+    const auto answered = qScopeGuard([this] { armingAfterThisTrack_ = false; });
+    const QString text = PowerActionText(action);
+    if (answer == PowerCheck::NotAvailable || answer == PowerCheck::No) {
+        services_.dialogs.ShowMessage(
+            this, answer == PowerCheck::No
+                      ? QStringLiteral("Akci „%1“ systém nepovoluje.").arg(text)
+                      : QStringLiteral("Tento počítač akci „%1“ neumí provést.").arg(text));
+        return;
+    }
+    try {
+        Arm(answer == PowerCheck::Challenge);
+    } catch (const AppError& error) {
+        // The switch is active all the same; the settings could not be kept.
+        ReportError(services_.dialogs, error.Text());
+    }
+    if (answer == PowerCheck::Challenge) {
+        services_.dialogs.ShowMessage(this, QStringLiteral("Systém bude pro akci „%1“ chtít heslo. "
+                                                           "Pokud u počítače nikdo nebude, akce "
+                                                           "se neprovede.")
+                                                .arg(text));
+    }
+}
+
+void TMain1::Arm(bool interactive) {
+    if (Mode() == SwitchMode::AfterCountdown) {
         SRClock2->SetValue(services_.clock.TimeOfDay() + TimeValue::TimeOfDay(SRClock3->Value()));
     }
+    // Only a wrap after arming counts: an earlier one would fire at once.
+    if (Mode() == SwitchMode::AfterPlayList) {
+        PlaylistFinished = false;
+    }
+    interactive_ = interactive;
+    ++attempt_;
+    acting_ = false;
+    blockedText_.clear();
+    retry_.Stop();
+    warning_->Close();
+    ShowActive();
+    FollowIdleReasons();
+    ArmSleep();
+    WarnBeforeAction();
+    SaveSettings();
+}
+
+void TMain1::ShowActive() {
     Tag = 1;
     missed_.Reset();
     for (QWidget* control : {static_cast<QWidget*>(RadioGroup1), static_cast<QWidget*>(RadioGroup2),
@@ -50,12 +125,14 @@ void TMain1::SpustitClick() {
     Zastavit->setEnabled(true);
     Spustit->setText(QStringLiteral("Aktivováno"));
     Zastavit->setText(QStringLiteral("Zastavit"));
-    SaveSettings();
 }
 
-void TMain1::ZastavitClick() {
+void TMain1::StopSwitch() {
+    StopSleep();
     Tag = 0;
     missed_.Reset();
+    retry_.Stop();
+    warning_->Close();
     RadioGroup1->setEnabled(true);
     RadioGroup2->setEnabled(true);
     Spustit->setEnabled(true);
@@ -64,10 +141,19 @@ void TMain1::ZastavitClick() {
     Zastavit->setText(QStringLiteral("Zastaveno"));
     TrayIcon->SetTip(QStringLiteral("Zastaveno"));
     FormShow();
+    FollowIdleReasons();
 }
 
 void TMain1::Timer1Timer() {
+    FollowIdleReasons();
     if (Tag != 1) {
+        return;
+    }
+    if (retry_.Waiting()) {
+        WaitForRetry();
+        return;
+    }
+    if (WaitingForTrack()) {
         return;
     }
     TrayIcon->SetTip(QStringLiteral("Aktivováno, zbývá ") + longTime_.Format(SRClock3->Value()));
@@ -78,6 +164,9 @@ void TMain1::Timer1Timer() {
     } else if (mode == SwitchMode::AfterPlayList && PlaylistFinished) {
         PerformAction();
     }
+    if (Tag == 1) {
+        WarnBeforeAction();
+    }
 }
 
 void TMain1::CheckTimeReached() {
@@ -86,31 +175,8 @@ void TMain1::CheckTimeReached() {
     const double remaining = TimeValue::Remaining(target, now);
     SRClock3->SetValue(remaining);
     const bool reached = longTime_.Format(target) == longTime_.Format(now);
-    if (missed_.Passed(target, now, remaining) || reached) {
+    if ((missed_.Passed(target, now, remaining) || reached) && ActionComesNow()) {
         PerformAction();
-    }
-}
-
-void TMain1::PerformAction() {
-    Zastavit->click();
-    PerformChosenAction();
-}
-
-void TMain1::PerformChosenAction() {
-    const PowerAction action = Action();
-    // The program is ended by force; what it keeps must be saved now.
-    if (EndsSession(action)) {
-        SaveAutoPlayListBeforeExit();
-    }
-    PerformPowerAction(services_.power, action);
-}
-
-void TMain1::SaveAutoPlayListBeforeExit() {
-    try {
-        playlist_->SaveAutoPlayList();
-    } catch (const AppError& error) {
-        // A message box now would hold up the shutdown until someone answers it.
-        qWarning("%s", qPrintable(error.Text()));
     }
 }
 

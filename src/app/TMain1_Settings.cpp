@@ -1,7 +1,9 @@
 // The main window's part of the settings file.
 #include "app/TMain1.h"
 #include "controls/TRadioGroup.h"
+#include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/OwnFiles.h"
 #include "platform/ShownPlace.h"
 #include "platform/WindowPlace.h"
 #include "playlist/TForm2.h"
@@ -16,20 +18,36 @@ const QByteArray kTime = QByteArrayLiteral("Cas");
 }  // namespace
 
 void TMain1::ReadSettings() {
+    RemoveStaleSaveFiles(settingsFile_);
     const IniFile ini(settingsFile_);
-    // The user cannot resize the window, but the stored size is applied as it is.
-    const WindowPlace place = ReadPlace(ini, kMain, {100, 100, 458, 365});
+    const QString failure = ini.ReadFailure();
+    if (!failure.isEmpty()) {
+        // Saving into a file that could not be read would lose what it holds.
+        settingsLeftAlone_ = true;
+        ReportError(services_.dialogs,
+                    QStringLiteral("Soubor nastavení \"%1\" nelze přečíst: %2. Program "
+                                   "použije výchozí nastavení a do souboru nic nezapíše.")
+                        .arg(settingsFile_, failure));
+    }
+    // The user cannot resize the window, but the stored size is applied, kept on the desktop.
+    const WindowPlace place =
+        KeepOnDesktop(ReadPlace(ini, kMain, {100, 100, 458, 365}), DesktopArea());
     move(place.left, place.top);
     setFixedSize(InnerSize(place));
     RadioGroup1->SetItemIndex(ini.ReadInteger(kMain, "Kdy", 0));
     RadioGroup2->SetItemIndex(ini.ReadInteger(kMain, "Akce", 0));
+    options_ = SwitchOptions::Read(ini, kMain);
 }
 
 void TMain1::SaveSettings() {
+    if (settingsLeftAlone_) {
+        return;
+    }
     IniFile ini(settingsFile_);
     WriteShownPlace(ini, kMain, *this);
     ini.WriteInteger(kMain, "Kdy", RadioGroup1->ItemIndex());
     ini.WriteInteger(kMain, "Akce", RadioGroup2->ItemIndex());
+    options_.Write(ini, kMain);
     WriteShownPlace(ini, kPlayList, *playlist_);
     WriteShownPlace(ini, kTime, *nastav_);
 }

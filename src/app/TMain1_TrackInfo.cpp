@@ -4,7 +4,7 @@
 #include "taginfo/TForm4.h"
 
 TForm4* TMain1::ShowTrackInfoWindow() {
-    auto* window = new TForm4(*this, tracks_, playlist_.get());
+    auto* window = new TForm4(*this, tracks_, services_.dialogs, playlist_.get());
     window->show();
     return window;
 }

@@ -2,6 +2,9 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <exception>
+
+#include "platform/Error.h"
 
 namespace {
 
@@ -22,6 +25,16 @@ QString ErrorReportText(const QString& text) {
 
 void ReportError(Dialogs& dialogs, const QString& text) {
     dialogs.ShowError(nullptr, ErrorReportText(text));
+}
+
+void RunReported(Dialogs& dialogs, const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const AppError& error) {
+        ReportError(dialogs, error.Text());
+    } catch (const std::exception& error) {
+        ReportError(dialogs, QString::fromLocal8Bit(error.what()));
+    }
 }
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {

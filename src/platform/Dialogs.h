@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -28,6 +30,29 @@ QString ErrorReportText(const QString& text);
 
 // Shows `text` as the application's general error report.
 void ReportError(Dialogs& dialogs, const QString& text);
+
+// Runs `handler`; an error it lets through is shown as the general error report and goes no
+// further. Event handlers run under it, so that no error unwinds through Qt's own code.
+void RunReported(Dialogs& dialogs, const std::function<void()>& handler);
+
+// `handler` made fit to connect to a signal or to keep as an event: called with the leading
+// arguments it takes, under RunReported. For a method, pass the receiver and the method:
+//   connect(Spustit, &QPushButton::clicked, this, Reported(dialogs, this, &TMain1::SpustitClick));
+template <class Handler>
+auto Reported(Dialogs& dialogs, Handler handler) {
+    // The return type makes a call with arguments the handler does not take no call at all, so
+    // that Qt finds how many of a signal's arguments to pass.
+    return [&dialogs, handler = std::move(handler)]<class... Args>(Args&&... args)
+               -> decltype(std::invoke(std::declval<const Handler&>(), std::forward<Args>(args)...),
+                           void()) {
+        RunReported(dialogs, [&] { std::invoke(handler, std::forward<Args>(args)...); });
+    };
+}
+
+template <class Receiver, class Method>
+auto Reported(Dialogs& dialogs, Receiver* receiver, Method method) {
+    return Reported(dialogs, std::bind_front(method, receiver));
+}
 
 // The real dialogs over QMessageBox and QFileDialog.
 class QtDialogs : public Dialogs {

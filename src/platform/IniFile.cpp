@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/OwnFiles.h"
 
 namespace {
 
 constexpr int kMaxValueLength = 2047;
+constexpr qint64 kMaxFileSize = 16 * kMegabyte;
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
 // One line of the file: its text and the end it had ("" for a last line without one).
@@ -107,12 +109,8 @@ Place Find(const std::vector<Line>& lines, const QByteArray& section, const QByt
     return place;
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return file.readAll();
+FileContent ReadAll(const QString& path) {
+    return ReadRegularFile(path, kMaxFileSize);
 }
 
 // Root may write anywhere; a file without any write bit is still taken as read-only then.
@@ -124,6 +122,15 @@ bool MarkedReadOnly(const QString& path) {
     }
     return ::access(native.constData(), W_OK) != 0 ||
            (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+QByteArray JoinLines(const std::vector<Line>& lines) {
+    QByteArray content;
+    for (const Line& line : lines) {
+        content += line.text;
+        content += line.end;
+    }
+    return content;
 }
 
 void WriteAll(const QString& path, const std::vector<Line>& lines) {
@@ -138,10 +145,7 @@ void WriteAll(const QString& path, const std::vector<Line>& lines) {
     if (!file.open(QIODevice::WriteOnly)) {
         throw failure;
     }
-    for (const Line& line : lines) {
-        file.write(line.text);
-        file.write(line.end);
-    }
+    file.write(JoinLines(lines));
     if (!file.commit()) {
         throw failure;
     }
@@ -159,7 +163,46 @@ bool ParseHex(const QByteArray& digits, int& value) {
     return ok;
 }
 
+void SetValue(std::vector<Line>& lines, const QByteArray& section, const QByteArray& key,
+              const QByteArray& value) {
+    const Place place = Find(lines, section, key);
+    const Line keyLine{key + '=' + value, kLineEnd};
+    if (place.key) {
+        // The line keeps its own spelling of the key and its own line end.
+        lines[*place.key].text = *KeyName(lines[*place.key].text) + '=' + value;
+        return;
+    }
+    if (!place.section) {
+        if (!lines.empty() && lines.back().end.isEmpty()) {
+            lines.back().end = kLineEnd;
+        }
+        lines.push_back({'[' + section + ']', kLineEnd});
+    }
+    const size_t at = place.section ? place.insertAt : lines.size();
+    if (at > 0 && lines[at - 1].end.isEmpty()) {
+        lines[at - 1].end = kLineEnd;
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), keyLine);
+}
+
 }  // namespace
+
+QByteArray ReadIniString(const QByteArray& content, const QByteArray& section,
+                         const QByteArray& key) {
+    const std::vector<Line> lines = SplitLines(content);
+    const Place place = Find(lines, section, key);
+    if (!place.key) {
+        return {};
+    }
+    return ValueOf(lines[*place.key].text).left(kMaxValueLength);
+}
+
+QByteArray WriteIniString(const QByteArray& content, const QByteArray& section,
+                          const QByteArray& key, const QByteArray& value) {
+    std::vector<Line> lines = SplitLines(content);
+    SetValue(lines, section, key, value);
+    return JoinLines(lines);
+}
 
 bool ParseIniInteger(const QByteArray& input, int& value) {
     QByteArray text = input.trimmed();
@@ -193,13 +236,12 @@ bool ParseIniInteger(const QByteArray& input, int& value) {
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
+QString IniFile::ReadFailure() const {
+    return ReadAll(path_).reason;
+}
+
 QByteArray IniFile::ReadString(const QByteArray& section, const QByteArray& key) const {
-    const std::vector<Line> lines = SplitLines(ReadAll(path_));
-    const Place place = Find(lines, section, key);
-    if (!place.key) {
-        return {};
-    }
-    return ValueOf(lines[*place.key].text).left(kMaxValueLength);
+    return ReadIniString(ReadAll(path_).bytes, section, key);
 }
 
 int IniFile::ReadInteger(const QByteArray& section, const QByteArray& key, int def) const {
@@ -209,25 +251,13 @@ int IniFile::ReadInteger(const QByteArray& section, const QByteArray& key, int d
 
 void IniFile::WriteString(const QByteArray& section, const QByteArray& key,
                           const QByteArray& value) {
-    std::vector<Line> lines = SplitLines(ReadAll(path_));
-    const Place place = Find(lines, section, key);
-    const Line keyLine{key + '=' + value, kLineEnd};
-    if (place.key) {
-        // The line keeps its own spelling of the key and its own line end.
-        lines[*place.key].text = *KeyName(lines[*place.key].text) + '=' + value;
-    } else {
-        if (!place.section) {
-            if (!lines.empty() && lines.back().end.isEmpty()) {
-                lines.back().end = kLineEnd;
-            }
-            lines.push_back({'[' + section + ']', kLineEnd});
-        }
-        const size_t at = place.section ? place.insertAt : lines.size();
-        if (at > 0 && lines[at - 1].end.isEmpty()) {
-            lines[at - 1].end = kLineEnd;
-        }
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), keyLine);
+    const FileContent content = ReadAll(path_);
+    if (content.status == FileContent::Status::Unreadable) {
+        // Writing would put one key in place of everything the file holds.
+        throw AppError(QStringLiteral("Unable to write to %1").arg(path_));
     }
+    std::vector<Line> lines = SplitLines(content.bytes);
+    SetValue(lines, section, key, value);
     WriteAll(path_, lines);
 }
 

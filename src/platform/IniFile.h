@@ -6,7 +6,8 @@
 // A Windows-style INI file worked on as bytes. Every call opens the file for that one
 // operation and lets go of it; nothing is held open between calls.
 //
-// Reading never fails: a missing file, section or key gives the default. Writing replaces the
+// Reading never fails: a missing file, section or key gives the default, and so does a file that
+// cannot be read (not a regular file, over 16 MB, no permission). Writing replaces the
 // key's value in place, or adds the key at the end of its section, or adds the section at the
 // end of the file; every other line stays byte for byte. Each write goes to a temporary file
 // beside the target that is renamed over it, so an interrupted write leaves the old file whole.
@@ -16,18 +17,29 @@ class IniFile {
 
     const QString& Path() const { return path_; }
 
+    // Why the file exists but cannot be read; empty when it can be, or when there is none.
+    QString ReadFailure() const;
+
     // The key's raw text, at most 2047 bytes; empty when missing.
     QByteArray ReadString(const QByteArray& section, const QByteArray& key) const;
     // "0x"/"0X" and "$" mark hexadecimal; otherwise signed decimal; anything else gives `def`.
     int ReadInteger(const QByteArray& section, const QByteArray& key, int def) const;
 
-    // Throws AppError("Unable to write to <path>") when the file cannot be written.
+    // Throws AppError("Unable to write to <path>") when the file cannot be written, and when it
+    // exists but cannot be read, which leaves it as it is.
     void WriteString(const QByteArray& section, const QByteArray& key, const QByteArray& value);
     void WriteInteger(const QByteArray& section, const QByteArray& key, int value);
 
   private:
     QString path_;
 };
+
+// The same rules on a file's content held in memory: the key's raw text, and the content with the
+// key set to the value.
+QByteArray ReadIniString(const QByteArray& content, const QByteArray& section,
+                         const QByteArray& key);
+QByteArray WriteIniString(const QByteArray& content, const QByteArray& section,
+                          const QByteArray& key, const QByteArray& value);
 
 // Parses an INI number by the rules of ReadInteger; false when the text is not a number.
 bool ParseIniInteger(const QByteArray& text, int& value);

@@ -10,6 +10,7 @@
 
 #include "platform/Error.h"
 #include "platform/MediaPipelines.h"
+#include "platform/ShownText.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ void InitGStreamer() {
         throw MediaSystemError(QStringLiteral("The media system is not usable: %1").arg(failure));
     }
 }
+
+// The playbin's own bound.
+constexpr double kMaxStreamVolume = 10;
 
 qint64 NsToMs(gint64 ns) {
     return ns / GST_MSECOND;
@@ -65,6 +69,29 @@ void MediaPlayer::MakePipeline() {
     pipeline_ = made.pipeline;
     uriElement_ = made.uriElement;
     bus_ = gst_element_get_bus(pipeline_);
+    if (streamVolume_ != 1) {
+        SetStreamVolume(streamVolume_);
+    }
+}
+
+// Only the playbin has a volume: the probe pipeline plays nothing anybody hears.
+bool MediaPlayer::HasStreamVolume() const {
+    return pipeline_ != nullptr && output_ != MediaOutput::Probe;
+}
+
+double MediaPlayer::StreamVolume() noexcept {
+    if (HasStreamVolume()) {
+        // The sound server's own value: the user may have moved the stream in a mixer.
+        g_object_get(pipeline_, "volume", &streamVolume_, nullptr);
+    }
+    return streamVolume_;
+}
+
+void MediaPlayer::SetStreamVolume(double volume) noexcept {
+    streamVolume_ = std::clamp(volume, 0.0, kMaxStreamVolume);
+    if (HasStreamVolume()) {
+        g_object_set(pipeline_, "volume", streamVolume_, nullptr);
+    }
 }
 
 void MediaPlayer::SetFileName(const QString& path) {
@@ -74,7 +101,7 @@ void MediaPlayer::SetFileName(const QString& path) {
 
 void MediaPlayer::SetNativeFileName(const QByteArray& path) {
     nativeFileName_ = path;
-    fileName_ = QFile::decodeName(path);
+    fileName_ = DecodeText(path);
 }
 
 void MediaPlayer::Open() {

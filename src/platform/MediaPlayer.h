@@ -83,6 +83,12 @@ class MediaPlayer {
     // Never throws.
     bool Ended() noexcept;
 
+    // The volume of the engine's own sound stream, apart from the system's volume: 0 silent, 1
+    // as the file is (the sound server may hold it higher). It goes with the engine from file
+    // to file. Never throws.
+    double StreamVolume() noexcept;
+    void SetStreamVolume(double volume) noexcept;
+
   private:
     enum class Mode { Closed, Stopped, Playing, Paused };
 
@@ -106,6 +112,7 @@ class MediaPlayer {
     void OnDurationChanged(_GstMessage* message);
 
     void MakePipeline();
+    bool HasStreamVolume() const;
 
     MediaOutput output_;
     _GstElement* pipeline_ = nullptr;
@@ -124,4 +131,6 @@ class MediaPlayer {
 
     qint64 lastPosition_ = 0;
     qint64 lastLength_ = 0;
+    // Kept until there is a stream to give it to.
+    double streamVolume_ = 1;
 };

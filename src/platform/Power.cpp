@@ -1,74 +1,259 @@
 #include "platform/Power.h"
 
 #include <unistd.h>
-#include <QDBusMessage>
+#include <QDBusArgument>
 #include <QDBusObjectPath>
+#include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
+#include <QTimer>
+
+#include "platform/DBusCall.h"
 
 namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.login1");
 const QString kManagerPath = QStringLiteral("/org/freedesktop/login1");
 const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
-// logind answers at once; the bound only keeps a hung bus from freezing the window.
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kBlockedByInhibitor = QStringLiteral("org.freedesktop.login1.BlockedByInhibitorLock");
+// logind answers at once; the bound only keeps a hung logind from holding a request forever.
 constexpr int kTimeoutMs = 10000;
+// Someone may be typing a password.
+constexpr int kInteractiveTimeoutMs = 300000;
+
+QString MethodOf(PowerRequest request) {
+    switch (request) {
+        case PowerRequest::PowerOff:
+            return QStringLiteral("PowerOff");
+        case PowerRequest::Reboot:
+            return QStringLiteral("Reboot");
+        case PowerRequest::LogOff:
+            return QStringLiteral("TerminateSession");
+        case PowerRequest::Suspend:
+            return QStringLiteral("Suspend");
+        case PowerRequest::Hibernate:
+            return QStringLiteral("Hibernate");
+    }
+    return {};
+}
+
+// The kind of lock that blocks the request; log-off takes none.
+QString LockOf(PowerRequest request) {
+    switch (request) {
+        case PowerRequest::PowerOff:
+        case PowerRequest::Reboot:
+            return QStringLiteral("shutdown");
+        case PowerRequest::Suspend:
+        case PowerRequest::Hibernate:
+            return QStringLiteral("sleep");
+        case PowerRequest::LogOff:
+            break;
+    }
+    return {};
+}
+
+PowerCheck CheckOf(const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return PowerCheck::Unknown;
+    }
+    const QString answer = reply.arguments().first().toString();
+    if (answer == QLatin1String("yes")) {
+        return PowerCheck::Yes;
+    }
+    if (answer == QLatin1String("challenge")) {
+        return PowerCheck::Challenge;
+    }
+    if (answer == QLatin1String("no")) {
+        return PowerCheck::No;
+    }
+    return answer == QLatin1String("na") ? PowerCheck::NotAvailable : PowerCheck::Unknown;
+}
+
+// Nobody answered: no bus, no logind, or no answer in time. Such an error says nothing about
+// the session or the request itself.
+bool Unreachable(const QDBusMessage& error) {
+    static const QStringList kNames{
+        QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
+        QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
+        QStringLiteral("org.freedesktop.DBus.Error.NoReply"),
+        QStringLiteral("org.freedesktop.DBus.Error.Timeout"),
+        QStringLiteral("org.freedesktop.DBus.Error.TimedOut"),
+        QStringLiteral("org.freedesktop.DBus.Error.NoServer"),
+        QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
+    };
+    return kNames.contains(error.errorName());
+}
+
+PowerOutcome Refused(const QString& error) {
+    return {PowerOutcome::Kind::Refused, {}, {}, error};
+}
+
+// The first listed block lock on `lock` (any kind when empty), as who and why.
+std::pair<QString, QString> BlockerOf(const QDBusMessage& reply, const QString& lock) {
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return {};
+    }
+    const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
+    std::pair<QString, QString> found;
+    list.beginArray();
+    while (!list.atEnd()) {
+        QString what, who, why, mode;
+        uint uid = 0, pid = 0;
+        list.beginStructure();
+        list >> what >> who >> why >> mode >> uid >> pid;
+        list.endStructure();
+        const bool matches = lock.isEmpty() || what.split(QLatin1Char(':')).contains(lock);
+        if (found.first.isEmpty() && mode == QLatin1String("block") && matches) {
+            found = {who, why};
+        }
+    }
+    list.endArray();
+    return found;
+}
+
+// An idle lock: logind keeps it while the descriptor it handed out is open. A descriptor that
+// comes after the lock was let go is closed with its answer.
+class LogindLock : public PowerLock {
+  public:
+    struct State {
+        QDBusUnixFileDescriptor descriptor;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+};
 
 }  // namespace
 
 LogindPower::LogindPower(QDBusConnection bus) : bus_(std::move(bus)) {}
 
-bool LogindPower::CallManager(const QString& method, const QVariant& argument) {
-    if (!bus_.isConnected()) {
-        return false;
-    }
+void LogindPower::CallManager(const QString& method, const QVariantList& arguments, int timeoutMs,
+                              std::function<void(const QDBusMessage&)> done) {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kManagerPath, kManager, method);
-    call << argument;
-    return bus_.call(call, QDBus::Block, kTimeoutMs).type() == QDBusMessage::ReplyMessage;
+    call.setArguments(arguments);
+    CallLater(bus_, call, timeoutMs, &context_, std::move(done));
 }
 
-QString LogindPower::OwnSessionId() const {
+void LogindPower::FindOwnSession(SessionFound found) {
     const QString fromEnvironment = qEnvironmentVariable("XDG_SESSION_ID");
     if (!fromEnvironment.isEmpty()) {
-        return fromEnvironment;
+        QTimer::singleShot(0, &context_,
+                           [found, fromEnvironment] { found(fromEnvironment, QDBusMessage()); });
+        return;
     }
-    QDBusMessage byPid = QDBusMessage::createMethodCall(kService, kManagerPath, kManager,
-                                                        QStringLiteral("GetSessionByPID"));
-    byPid << static_cast<uint>(::getpid());
-    const QDBusMessage path = bus_.call(byPid, QDBus::Block, kTimeoutMs);
-    if (path.type() != QDBusMessage::ReplyMessage || path.arguments().isEmpty()) {
-        return {};
+    auto askId = [this, found](const QDBusMessage& path) {
+        if (path.type() != QDBusMessage::ReplyMessage || path.arguments().isEmpty()) {
+            found({}, path);
+            return;
+        }
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            kService, path.arguments().first().value<QDBusObjectPath>().path(), kProperties,
+            QStringLiteral("Get"));
+        get << QStringLiteral("org.freedesktop.login1.Session") << QStringLiteral("Id");
+        CallLater(bus_, get, kTimeoutMs, &context_, [found](const QDBusMessage& id) {
+            const bool answered =
+                id.type() == QDBusMessage::ReplyMessage && !id.arguments().isEmpty();
+            found(answered ? id.arguments().first().value<QDBusVariant>().variant().toString()
+                           : QString(),
+                  id);
+        });
+    };
+    CallManager(QStringLiteral("GetSessionByPID"), {static_cast<uint>(::getpid())}, kTimeoutMs,
+                askId);
+}
+
+void LogindPower::Request(PowerRequest request, bool interactive, Done done) {
+    const int timeoutMs = interactive ? kInteractiveTimeoutMs : kTimeoutMs;
+    auto answered = [this, request, done](const QDBusMessage& reply) {
+        Answered(request, reply, done);
+    };
+    if (request != PowerRequest::LogOff) {
+        CallManager(MethodOf(request), {interactive}, timeoutMs, answered);
+        return;
     }
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        kService, path.arguments().first().value<QDBusObjectPath>().path(),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << QStringLiteral("org.freedesktop.login1.Session") << QStringLiteral("Id");
-    const QDBusMessage id = bus_.call(get, QDBus::Block, kTimeoutMs);
-    if (id.type() != QDBusMessage::ReplyMessage || id.arguments().isEmpty()) {
-        return {};
+    FindOwnSession([this, timeoutMs, answered, done](const QString& id, const QDBusMessage& error) {
+        if (id.isEmpty()) {
+            done(Refused(error.type() == QDBusMessage::ErrorMessage
+                             ? ErrorTextOf(error)
+                             : QStringLiteral("The session is not known")));
+            return;
+        }
+        CallManager(MethodOf(PowerRequest::LogOff), {id}, timeoutMs, answered);
+    });
+}
+
+void LogindPower::Answered(PowerRequest request, const QDBusMessage& reply, const Done& done) {
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        done({});
+        return;
     }
-    return id.arguments().first().value<QDBusVariant>().variant().toString();
-}
-
-bool LogindPower::PowerOff() {
-    return CallManager(QStringLiteral("PowerOff"), false);
-}
-
-bool LogindPower::Reboot() {
-    return CallManager(QStringLiteral("Reboot"), false);
-}
-
-bool LogindPower::LogOff() {
-    if (!bus_.isConnected()) {
-        return false;
+    const QString error = ErrorTextOf(reply);
+    const QString lock = LockOf(request);
+    if (reply.errorName() == kBlockedByInhibitor) {
+        FindBlocker(request, error, done);
+        return;
     }
-    const QString session = OwnSessionId();
-    return !session.isEmpty() && CallManager(QStringLiteral("TerminateSession"), session);
+    if (lock.isEmpty() || Unreachable(reply)) {
+        done(Refused(error));
+        return;
+    }
+    // An older logind refuses a blocked request like any other; its list of blocked actions
+    // tells the two apart.
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(kService, kManagerPath, kProperties, QStringLiteral("Get"));
+    get << kManager << QStringLiteral("BlockInhibited");
+    CallLater(bus_, get, kTimeoutMs, &context_,
+              [this, request, error, lock, done](const QDBusMessage& blocked) {
+                  const bool listed = blocked.type() == QDBusMessage::ReplyMessage &&
+                                      !blocked.arguments().isEmpty() &&
+                                      blocked.arguments()
+                                          .first()
+                                          .value<QDBusVariant>()
+                                          .variant()
+                                          .toString()
+                                          .split(QLatin1Char(':'))
+                                          .contains(lock);
+                  if (listed) {
+                      FindBlocker(request, error, done);
+                  } else {
+                      done(Refused(error));
+                  }
+              });
 }
 
-bool LogindPower::Suspend() {
-    return CallManager(QStringLiteral("Suspend"), false);
+void LogindPower::FindBlocker(PowerRequest request, const QString& error, const Done& done) {
+    CallManager(QStringLiteral("ListInhibitors"), {}, kTimeoutMs,
+                [request, error, done](const QDBusMessage& reply) {
+                    const auto [who, why] = BlockerOf(reply, LockOf(request));
+                    done({PowerOutcome::Kind::Blocked, who, why, error});
+                });
 }
 
-bool LogindPower::Hibernate() {
-    return CallManager(QStringLiteral("Hibernate"), false);
+void LogindPower::Check(PowerRequest request, Checked checked) {
+    if (request == PowerRequest::LogOff) {
+        FindOwnSession([checked](const QString& id, const QDBusMessage& error) {
+            if (!id.isEmpty()) {
+                checked(PowerCheck::Yes);
+            } else {
+                checked(Unreachable(error) ? PowerCheck::Unknown : PowerCheck::NotAvailable);
+            }
+        });
+        return;
+    }
+    CallManager(QStringLiteral("Can") + MethodOf(request), {}, kTimeoutMs,
+                [checked](const QDBusMessage& reply) { checked(CheckOf(reply)); });
+}
+
+std::unique_ptr<PowerLock> LogindPower::InhibitIdle(const QString& why) {
+    auto lock = std::make_unique<LogindLock>();
+    std::weak_ptr<LogindLock::State> state = lock->state;
+    CallManager(QStringLiteral("Inhibit"),
+                {QStringLiteral("idle"), QStringLiteral("Somnivo"), why, QStringLiteral("block")},
+                kTimeoutMs, [state](const QDBusMessage& reply) {
+                    const auto held = state.lock();
+                    if (held && reply.type() == QDBusMessage::ReplyMessage &&
+                        !reply.arguments().isEmpty()) {
+                        held->descriptor =
+                            reply.arguments().first().value<QDBusUnixFileDescriptor>();
+                    }
+                });
+    return lock;
 }

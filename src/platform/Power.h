@@ -1,17 +1,60 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
 
-// The machine's power and session actions. Each call returns whether the request was accepted;
-// a failure (no bus, no logind, refused by polkit) is silent.
+// The machine's power and session requests.
+enum class PowerRequest { PowerOff, Reboot, LogOff, Suspend, Hibernate };
+
+// What the system answered to a request.
+struct PowerOutcome {
+    enum class Kind {
+        Done,     // accepted; the system carries it out
+        Blocked,  // a program holds a lock that blocks it for now
+        Refused,  // not allowed, not possible, or no answer
+    };
+    Kind kind = Kind::Done;
+    // Blocked: the program that holds the lock and its reason, as it gave them; empty when the
+    // lock's holder is not known.
+    QString who;
+    QString why;
+    // Blocked or refused: the error's own text.
+    QString error;
+};
+
+// Whether the system would carry out a request.
+enum class PowerCheck {
+    Yes,
+    Challenge,     // only with a password
+    No,            // not allowed
+    NotAvailable,  // the computer cannot do it
+    Unknown,       // nobody to ask
+};
+
+// Keeps the system from going idle while it lives.
+class PowerLock {
+  public:
+    virtual ~PowerLock() = default;
+};
+
+// The machine's power and session actions. Nothing here waits for the system: every answer comes
+// later, on the event loop, never inside the call.
 class Power {
   public:
+    using Done = std::function<void(const PowerOutcome&)>;
+    using Checked = std::function<void(PowerCheck)>;
+
     virtual ~Power() = default;
-    virtual bool PowerOff() = 0;
-    virtual bool Reboot() = 0;
-    virtual bool LogOff() = 0;  // ends the user's own session
-    virtual bool Suspend() = 0;
-    virtual bool Hibernate() = 0;
+    // Sends the request once; `done` gets the answer. `interactive` lets the system ask the user
+    // for a password.
+    virtual void Request(PowerRequest request, bool interactive, Done done) = 0;
+    // Whether the request would be carried out; for log-off, whether the user's session is known.
+    virtual void Check(PowerRequest request, Checked checked) = 0;
+    // Keeps the system from suspending on idle, for the reason `why`, until the lock goes.
+    virtual std::unique_ptr<PowerLock> InhibitIdle(const QString& why) = 0;
 };
 
 // systemd-logind's Manager on the given bus (the system bus in the program).
@@ -19,15 +62,19 @@ class LogindPower : public Power {
   public:
     explicit LogindPower(QDBusConnection bus = QDBusConnection::systemBus());
 
-    bool PowerOff() override;
-    bool Reboot() override;
-    bool LogOff() override;
-    bool Suspend() override;
-    bool Hibernate() override;
+    void Request(PowerRequest request, bool interactive, Done done) override;
+    void Check(PowerRequest request, Checked checked) override;
+    std::unique_ptr<PowerLock> InhibitIdle(const QString& why) override;
 
   private:
-    QString OwnSessionId() const;
-    bool CallManager(const QString& method, const QVariant& argument);
+    using SessionFound = std::function<void(const QString& id, const QDBusMessage& error)>;
+    void CallManager(const QString& method, const QVariantList& arguments, int timeoutMs,
+                     std::function<void(const QDBusMessage&)> done);
+    void FindOwnSession(SessionFound found);
+    void Answered(PowerRequest request, const QDBusMessage& reply, const Done& done);
+    void FindBlocker(PowerRequest request, const QString& error, const Done& done);
 
     QDBusConnection bus_;
+    // Answers stop coming once the object goes.
+    QObject context_;
 };

@@ -4,6 +4,7 @@ class Clock;
 class Desktop;
 class Dialogs;
 class Mixer;
+class Notifications;
 class Power;
 class SystemInfo;
 class Volume;
@@ -18,4 +19,5 @@ struct Services {
     Desktop& desktop;
     const SystemInfo& system;
     Mixer& mixer;
+    Notifications& notifications;
 };

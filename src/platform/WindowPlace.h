@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QSize>
 
 class IniFile;
@@ -19,7 +20,14 @@ struct WindowPlace {
 WindowPlace PlaceOf(const QWidget& window);
 // The inner size of a place, limited to what a window can have.
 QSize InnerSize(const WindowPlace& place);
+// Moves and sizes the window to a place read from the settings, kept on the desktop.
 void ApplyPlace(QWidget& window, const WindowPlace& place);
+
+// A place kept on `desktop`: neither side larger than the desktop's, and the window moved in as
+// far as it takes to lie on it. Computed wide, so any stored numbers are safe.
+WindowPlace KeepOnDesktop(const WindowPlace& place, const QRect& desktop);
+// All screens together.
+QRect DesktopArea();
 
 // The place kept in `section` of the settings file: its keys Left, Top, Height and Width, each
 // taken from `fallback` where the file has no number for it.

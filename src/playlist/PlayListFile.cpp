@@ -1,10 +1,15 @@
 #include "playlist/PlayListFile.h"
 
-#include <QFile>
 #include <QSaveFile>
+#include <cerrno>
 
 #include "platform/Error.h"
+#include "platform/OwnFiles.h"
 #include "platform/Paths.h"
+
+namespace {
+constexpr qint64 kMaxListSize = 256 * kMegabyte;
+}  // namespace
 
 QList<QByteArray> ParsePlayList(const QByteArray& content) {
     const qsizetype nul = content.indexOf('\0');
@@ -37,18 +42,27 @@ QByteArray FormatPlayList(const QList<QByteArray>& paths) {
     return content;
 }
 
+std::optional<QList<QByteArray>> LoadPlayListFileIfPresent(const QString& fileName) {
+    const FileContent content = ReadRegularFile(fileName, kMaxListSize);
+    switch (content.status) {
+        case FileContent::Status::Missing:
+            return std::nullopt;
+        case FileContent::Status::Unreadable:
+            throw AppError(
+                QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, content.reason));
+        case FileContent::Status::Read:
+            break;
+    }
+    return ParsePlayList(content.bytes);
+}
+
 QList<QByteArray> LoadPlayListFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::optional<QList<QByteArray>> paths = LoadPlayListFileIfPresent(fileName);
+    if (!paths) {
         throw AppError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, qt_error_string(ENOENT)));
     }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw AppError(
-            QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-    }
-    return ParsePlayList(content);
+    return *std::move(paths);
 }
 
 void SavePlayListFile(const QString& fileName, const QList<QByteArray>& paths) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // Play list files (".plf"): one path per line, bytes exactly as the file system gives them, no
 // header and no byte-order mark.
@@ -15,9 +16,12 @@ QList<QByteArray> ParsePlayList(const QByteArray& content);
 // Every path followed by CR LF; no paths give no bytes.
 QByteArray FormatPlayList(const QList<QByteArray>& paths);
 
-// Reads and parses a whole list file. Throws AppError naming the file and the system's reason
-// when it cannot be read.
+// Reads and parses a whole list file. Throws AppError naming the file and the reason when it
+// cannot be read: missing, not a regular file (a FIFO or a device is never opened), over 256 MB,
+// no permission, a read error.
 QList<QByteArray> LoadPlayListFile(const QString& fileName);
+// The same, but a missing file gives nothing instead of an error.
+std::optional<QList<QByteArray>> LoadPlayListFileIfPresent(const QString& fileName);
 
 // Writes a list file through a temporary file beside it that replaces the target only once it is
 // complete, so a failed save leaves the old file whole. Throws AppError naming the file and the

@@ -1,5 +1,6 @@
 #include "playlist/TForm2.h"
 
+#include <QCloseEvent>
 #include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +28,7 @@ constexpr int kMinimumHeight = 137;
 constexpr int kGroupBoxTop = 30;
 constexpr int kGroupBoxHeight = 81;
 constexpr int kDesignHeight = 417;
+constexpr int kScanBoxHeight = 58;
 
 QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& geometry) {
     auto* button = new QPushButton(text, parent);
@@ -82,6 +84,7 @@ void TForm2::CreateControls() {
     ListB->setPalette(colours);
     CreatePanel();
     CreateGroupBox();
+    CreateScanBox();
 }
 
 void TForm2::CreatePanel() {
@@ -96,10 +99,10 @@ void TForm2::CreatePanel() {
                                   style()->standardIcon(QStyle::SP_TrashIcon)));
     SpeedButton1 = MakeButton(Panel1, QStringLiteral("Označit"), QRect(143, 8, 50, 25));
     List = MakeButton(Panel1, QStringLiteral("Seznam"), QRect(200, 8, 60, 25));
-    connect(Add, &QPushButton::clicked, this, &TForm2::AddClick);
-    connect(Rem, &QPushButton::clicked, this, &TForm2::RemClick);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TForm2::SpeedButton1Click);
-    connect(List, &QPushButton::clicked, this, &TForm2::ListClick);
+    connect(Add, &QPushButton::clicked, this, Handler(&TForm2::AddClick));
+    connect(Rem, &QPushButton::clicked, this, Handler(&TForm2::RemClick));
+    connect(SpeedButton1, &QPushButton::clicked, this, Handler(&TForm2::SpeedButton1Click));
+    connect(List, &QPushButton::clicked, this, Handler(&TForm2::ListClick));
 }
 
 void TForm2::CreateGroupBox() {
@@ -111,6 +114,7 @@ void TForm2::CreateGroupBox() {
     GroupBox1->setPalette(colours);
     // One line of text each, above the bar.
     Label1 = new QLabel(QStringLiteral("Soubor"), GroupBox1);
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setGeometry(6, 12, 193, 13);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2 = new QLabel(QStringLiteral("0%"), GroupBox1);
@@ -122,7 +126,7 @@ void TForm2::CreateGroupBox() {
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     Button1 = MakeButton(GroupBox1, QStringLiteral("Stop"), QRect(56, 56, 95, 17));
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, Handler(&TForm2::Button1Click));
     QPalette red = Button1->palette();
     red.setColor(QPalette::ButtonText, Qt::red);
     Button1->setPalette(red);
@@ -130,10 +134,23 @@ void TForm2::CreateGroupBox() {
     GroupBox1->raise();
 }
 
+void TForm2::CreateScanBox() {
+    ScanBox = new QGroupBox(QStringLiteral("Hledání souborů"), this);
+    ScanBox->resize(205, kScanBoxHeight);
+    ScanBox->setAutoFillBackground(true);
+    ScanBox->setPalette(GroupBox1->palette());
+    ScanCount = new QLabel(ScanBox);
+    ScanCount->setGeometry(6, 16, 193, 13);
+    ScanCount->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    ScanStop = MakeButton(ScanBox, QStringLiteral("Stop"), QRect(56, 34, 95, 17));
+    ScanStop->setPalette(Button1->palette());
+    ScanBox->hide();
+}
+
 QAction* TForm2::AddItem(QMenu* menu, const QString& text, void (TForm2::*handler)()) {
     QAction* item = menu->addAction(text);
     if (handler) {
-        connect(item, &QAction::triggered, this, handler);
+        connect(item, &QAction::triggered, this, Handler(handler));
     }
     return item;
 }
@@ -143,7 +160,7 @@ QMenu* TForm2::CreateButtonMenu(QPushButton* button) {
     auto* menu = new QMenu(this);
     button->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(button, &QWidget::customContextMenuRequested, menu,
-            [menu](const QPoint&) { menu->popup(QCursor::pos()); });
+            Reported(dialogs_, [menu] { menu->popup(QCursor::pos()); }));
     return menu;
 }
 
@@ -191,7 +208,9 @@ void TForm2::CreateEditMenus() {
     ListB->addAction(Refresh1);
     ListB->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListB, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu5->popup(ListB->viewport()->mapToGlobal(at)); });
+            Reported(dialogs_, [this](const QPoint& at) {
+                PopupMenu5->popup(ListB->viewport()->mapToGlobal(at));
+            }));
 }
 
 void TForm2::ListClick() {
@@ -238,6 +257,11 @@ void TForm2::FormDestroy() {
     RegisterDrops(false);
 }
 
+void TForm2::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    Q_EMIT Closed();
+}
+
 void TForm2::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     PlaceControls();
@@ -250,6 +274,7 @@ void TForm2::PlaceControls() {
     const int centre2 =
         (2 * kGroupBoxTop + kGroupBoxHeight) * PlaceOf(*this).height / kDesignHeight;
     GroupBox1->move(GroupBox1->x(), (centre2 - GroupBox1->height()) / 2);
+    ScanBox->move((width() - ScanBox->width()) / 2, ListB->height() - kScanBoxHeight - 8);
 }
 
 void TForm2::FormResize() {

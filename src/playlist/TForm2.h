@@ -5,11 +5,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/Dialogs.h"
 #include "playlist/TrackList.h"
 #include "playlist/TrackListView.h"
 
 class Desktop;
-class Dialogs;
 class MediaPlayer;
 class IniFile;
 class QAction;
@@ -38,8 +38,8 @@ class TForm2 : public QWidget {
   public:
     // Shows `tracks`, which `player` plays. Takes its place from the "PlayList" section of
     // `settings` and loads the automatic play list `autoPlayListPath` into the track list; a list
-    // that cannot be read is reported through the dialogs and leaves the track list as it was.
-    // Folders are opened on the services' desktop.
+    // that exists but cannot be read is reported through the dialogs, leaves the track list as it
+    // was and is never written over in this run. Folders are opened on the services' desktop.
     TForm2(const Services& services, TrackList& tracks, TrackPlayer& player,
            const IniFile& settings, QString autoPlayListPath, QWidget* parent = nullptr);
     // Saves the automatic play list.
@@ -51,12 +51,14 @@ class TForm2 : public QWidget {
     // Caption "Seznam: <count> skladeb".
     void ShowTrackCount();
     // Writes the track list to the automatic play list. Throws AppError naming the file when
-    // it cannot be written; the old file then stays whole.
+    // it cannot be written, or was not read at start; the old file then stays whole.
     void SaveAutoPlayList();
 
     // The file dialog over the media filter: appends every chosen file; when the list had no
     // current index, the first entry becomes current and highlighted. Sets the caption by
-    // ShowTrackCount, also after a cancel; does not renumber.
+    // ShowTrackCount, also after a cancel; does not renumber. Like every adding command, leaves
+    // out names with a line end (a list file cannot hold them) and adds their number to the
+    // caption.
     void OpenFilesIntoList();
     // Asks for a list file and appends its paths; indexes stay. Throws AppError when the file
     // cannot be read, before anything is appended.
@@ -66,7 +68,9 @@ class TForm2 : public QWidget {
     void DropFiles(const QList<QByteArray>& paths);
 
     // Menu and button handlers. The list-file ones throw AppError naming the file when it
-    // cannot be read or written.
+    // cannot be read or written. "Přidat adresář" scans beside the window, which goes on
+    // answering; a scan that takes a moment shows ScanBox with the count found so far, and its
+    // ScanStop ends the scan keeping what was found.
     void Newlist1Click();
     void LoadList1Click();
     void Savelist1Click();
@@ -118,6 +122,12 @@ class TForm2 : public QWidget {
     QPushButton* Rem = nullptr;
     QPushButton* SpeedButton1 = nullptr;
     QPushButton* List = nullptr;
+    // The folder scan's progress, over the lower part of the list.
+    QGroupBox* ScanBox = nullptr;
+    QLabel* ScanCount = nullptr;
+    QPushButton* ScanStop = nullptr;
+    // How long a scan runs before its progress shows.
+    int ScanMomentMs = 250;
 
     QMenu* PopupMenu1 = nullptr;
     QAction* Newlist1 = nullptr;
@@ -153,6 +163,8 @@ class TForm2 : public QWidget {
     bool CheckRunning() const { return checkRunning_; }
 
   Q_SIGNALS:
+    // The window was closed, by the main window or by its own close box.
+    void Closed();
     // A double click in ListB or Enter there asks the player to play the current entry.
     void PlayCurrentTrackRequested();
     // "Zobrazit informace" asks for the information window on the current entry.
@@ -160,12 +172,14 @@ class TForm2 : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void CreateControls();
     void CreatePanel();
     void CreateGroupBox();
+    void CreateScanBox();
     void CreateMenus();
     void CreateEditMenus();
     void ConnectListB();
@@ -173,6 +187,11 @@ class TForm2 : public QWidget {
     QMenu* CreateButtonMenu(QPushButton* button);
     void PopupAbovePointer(QMenu* menu, int raise);
     QAction* AddItem(QMenu* menu, const QString& text, void (TForm2::*handler)() = nullptr);
+    // One of this window's handlers, to connect: its errors go to the general error report.
+    template <class Method>
+    auto Handler(Method method) {
+        return Reported(dialogs_, this, method);
+    }
 
     void FormCreate(const IniFile& settings);
     void FormDestroy();
@@ -188,6 +207,11 @@ class TForm2 : public QWidget {
     int FirstVisibleRow() const;
     void ScrollToRow(int row);
 
+    qsizetype AppendListable(QList<QByteArray> paths);
+    void NoteSkipped(qsizetype skipped);
+    qsizetype AddChosenFiles();
+    QList<QByteArray> ScanWithProgress(const QByteArray& folder, bool subfolders);
+
     QString ChoosePlayListFile();
     QWidget* DialogParent();
 
@@ -198,6 +222,8 @@ class TForm2 : public QWidget {
     Dialogs& dialogs_;
     Desktop& desktop_;
     const QString autoPlayListPath_;
+    bool autoPlayListLeftAlone_ = false;
+    bool scanning_ = false;
     TrackList& tracks_;
     TrackListModel* model_ = nullptr;
     bool showingSelection_ = false;  // the view and the track list are being brought together

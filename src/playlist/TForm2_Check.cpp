@@ -36,7 +36,7 @@ void TForm2::RemoveBadFiles() {
     MediaPlayer second(MediaOutput::Probe);
     GroupBox1->show();
     for (int i = tracks_.Count() - 1; i >= 0 && i < tracks_.Count(); --i) {
-        Label1->setText(QFile::decodeName(FileNamePart(tracks_.Path(i))));
+        Label1->setText(ShownFileName(tracks_.Path(i)));
         const int percent = 100 - static_cast<int>(double(i) / tracks_.Count() * 100);
         Label2->setText(QString::number(percent) + QLatin1Char('%'));
         ProgressBar1->setValue(percent);

@@ -29,11 +29,11 @@ QUrl FolderUrl(const QByteArray& folder) {
 }  // namespace
 
 void TForm2::ConnectListBInput() {
-    connect(ListB, &TrackListView::KeyDown, this, &TForm2::ListBKeyDown);
-    connect(ListB, &TrackListView::KeyUp, this, &TForm2::ListBKeyUp);
-    connect(ListB, &TrackListView::MouseDown, this, &TForm2::ListBMouseDown);
-    connect(ListB, &TrackListView::MouseUp, this, &TForm2::ListBMouseUp);
-    connect(ListB, &TrackListView::DoubleClicked, this, &TForm2::ListBDblClick);
+    connect(ListB, &TrackListView::KeyDown, this, Handler(&TForm2::ListBKeyDown));
+    connect(ListB, &TrackListView::KeyUp, this, Handler(&TForm2::ListBKeyUp));
+    connect(ListB, &TrackListView::MouseDown, this, Handler(&TForm2::ListBMouseDown));
+    connect(ListB, &TrackListView::MouseUp, this, Handler(&TForm2::ListBMouseUp));
+    connect(ListB, &TrackListView::DoubleClicked, this, Handler(&TForm2::ListBDblClick));
 }
 
 void TForm2::RemoveMarked() {

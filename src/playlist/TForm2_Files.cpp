@@ -4,6 +4,8 @@
 #include <QFile>
 
 #include "platform/Dialogs.h"
+#include "platform/Error.h"
+#include "platform/OwnFiles.h"
 #include "playlist/PlayListFile.h"
 #include "playlist/TrackFiles.h"
 
@@ -17,15 +19,28 @@ QString TForm2::ChoosePlayListFile() {
 }
 
 void TForm2::LoadAutoPlayList() {
-    if (!QFile::exists(autoPlayListPath_)) {
-        return;
+    RemoveStaleSaveFiles(autoPlayListPath_);
+    std::optional<QList<QByteArray>> paths;
+    try {
+        paths = LoadPlayListFileIfPresent(autoPlayListPath_);
+    } catch (const AppError&) {
+        // Saving over a list that could not be read would lose it.
+        autoPlayListLeftAlone_ = true;
+        throw;
     }
-    tracks_.AppendTracks(LoadPlayListFile(autoPlayListPath_));
-    tracks_.SetCurrentIndex(0);
-    tracks_.SetHighlight(0);
+    if (paths) {
+        tracks_.AppendTracks(*paths);
+        tracks_.SetCurrentIndex(0);
+        tracks_.SetHighlight(0);
+    }
 }
 
 void TForm2::SaveAutoPlayList() {
+    if (autoPlayListLeftAlone_) {
+        throw AppError(QStringLiteral("Seznam skladeb se neuložil: soubor \"%1\" při spuštění "
+                                      "nešel přečíst, a proto zůstal, jak byl")
+                           .arg(autoPlayListPath_));
+    }
     SavePlayListFile(autoPlayListPath_, tracks_.Paths());
 }
 

@@ -13,15 +13,16 @@
 void TForm2::ConnectListB() {
     QItemSelectionModel* selection = ListB->selectionModel();
     connect(selection, &QItemSelectionModel::selectionChanged, this,
-            &TForm2::ListBSelectionChanged);
-    connect(selection, &QItemSelectionModel::currentChanged, this, &TForm2::ListBCurrentChanged);
-    connect(ListB, &QAbstractItemView::clicked, this, &TForm2::ListBClick);
-    connect(model_, &TrackListModel::SelectionStateChanged, this, &TForm2::ShowSelection);
+            Handler(&TForm2::ListBSelectionChanged));
+    connect(selection, &QItemSelectionModel::currentChanged, this,
+            Handler(&TForm2::ListBCurrentChanged));
+    connect(ListB, &QAbstractItemView::clicked, this, Handler(&TForm2::ListBClick));
+    connect(model_, &TrackListModel::SelectionStateChanged, this, Handler(&TForm2::ShowSelection));
     // Replacing all texts keeps the first visible line, as far as the new list allows.
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { rememberedFirstRow_ = FirstVisibleRow(); });
+            Reported(dialogs_, [this] { rememberedFirstRow_ = FirstVisibleRow(); }));
     connect(model_, &QAbstractItemModel::modelReset, this,
-            [this] { ScrollToRow(rememberedFirstRow_); });
+            Reported(dialogs_, [this] { ScrollToRow(rememberedFirstRow_); }));
 }
 
 void TForm2::ShowSelection() {

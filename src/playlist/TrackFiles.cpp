@@ -1,9 +1,17 @@
 #include "playlist/TrackFiles.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 #include <QStringList>
 #include <algorithm>
 #include <filesystem>
-#include <vector>
+#include <optional>
+#include <set>
+#include <utility>
 
 #include "playlist/TrackList.h"
 
@@ -49,46 +57,144 @@ QList<QByteArray> FilterSupported(const QList<QByteArray>& paths) {
     return kept;
 }
 
+bool CanBeListed(const QByteArray& path) {
+    return !path.contains('\n') && !path.contains('\r');
+}
+
+qsizetype RemoveUnlistable(QList<QByteArray>& paths) {
+    return paths.removeIf([](const QByteArray& path) { return !CanBeListed(path); });
+}
+
 namespace {
 
-// `entered` holds the real paths of the folders on the way down, so a link back up is skipped.
-void ScanInto(QList<QByteArray>& list, const QByteArray& folder, bool subfolders,
-              std::vector<fs::path>& entered) {
+// One scan: every folder it enters, by device and inode, so that no arrangement of links can
+// lead it into a folder twice.
+class Walk {
+  public:
+    Walk(QList<QByteArray>& list, const ScanProgress& progress)
+        : list_(list), progress_(progress), devices_(DeviceFileSystem()) {}
+
+    void Folder(const QByteArray& folder, bool subfolders);
+
+  private:
+    static std::optional<dev_t> DeviceFileSystem();
+    bool Enter(int fd);
+    bool IsPseudoFileSystem(int fd, dev_t device) const;
+    bool IsFolder(int dirFd, const dirent& entry) const;
+    void Found(const QByteArray& prefix, const char* name);
+    QList<QByteArray> List(DIR* dir, const QByteArray& prefix);
+
+    QList<QByteArray>& list_;
+    const ScanProgress& progress_;
+    const std::optional<dev_t> devices_;
+    std::set<std::pair<dev_t, ino_t>> entered_;
+    qsizetype supported_ = 0;
+    bool stopped_ = false;
+};
+
+// statfs cannot tell devtmpfs from tmpfs; the device file system is the one mounted on /dev.
+std::optional<dev_t> Walk::DeviceFileSystem() {
+    struct stat dev {};
+    struct stat root {};
+    if (::stat("/dev", &dev) != 0 || ::stat("/", &root) != 0 || dev.st_dev == root.st_dev) {
+        return std::nullopt;
+    }
+    return dev.st_dev;
+}
+
+bool Walk::Enter(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && !IsPseudoFileSystem(fd, st.st_dev) &&
+           entered_.insert({st.st_dev, st.st_ino}).second;
+}
+
+// Kernel file systems hold no music, are large, and some lead round in circles.
+bool Walk::IsPseudoFileSystem(int fd, dev_t device) const {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) == 0) {
+        switch (fs.f_type) {
+            case PROC_SUPER_MAGIC:
+            case SYSFS_MAGIC:
+            case DEVPTS_SUPER_MAGIC:
+            case CGROUP_SUPER_MAGIC:
+            case CGROUP2_SUPER_MAGIC:
+                return true;
+            default:
+                break;
+        }
+    }
+    return device == devices_;
+}
+
+// Links count as what they lead to, as the folder would be listed by the system.
+bool Walk::IsFolder(int dirFd, const dirent& entry) const {
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) {
+        return entry.d_type == DT_DIR;
+    }
+    struct stat st {};
+    return ::fstatat(dirFd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+void Walk::Found(const QByteArray& prefix, const char* name) {
+    list_.append(prefix + name);
+    if (IsSupportedFile(list_.back())) {
+        ++supported_;
+    }
+    stopped_ = progress_ && !progress_(supported_);
+}
+
+void Walk::Folder(const QByteArray& folder, bool subfolders) {
     QByteArray prefix = folder;
     if (!prefix.isEmpty() && !prefix.endsWith('/')) {
         prefix += '/';
     }
-    const fs::path dir(prefix.isEmpty() ? std::string(".") : prefix.toStdString());
-    std::error_code error;
-    const fs::path real = fs::canonical(dir, error);
-    if (error || std::find(entered.begin(), entered.end(), real) != entered.end()) {
+    const int fd = ::open(prefix.isEmpty() ? "." : prefix.constData(),
+                          O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return;
     }
+    if (!Enter(fd)) {
+        ::close(fd);
+        return;
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return;
+    }
+    const QList<QByteArray> folders = List(dir, prefix);
+    ::closedir(dir);
+    for (qsizetype i = 0; subfolders && !stopped_ && i < folders.size(); ++i) {
+        Folder(prefix + folders[i], true);
+    }
+}
+
+// Adds the folder's files in the system's order; gives the names of its subfolders to enter.
+QList<QByteArray> Walk::List(DIR* dir, const QByteArray& prefix) {
     QList<QByteArray> folders;
-    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-        const QByteArray name = QByteArray::fromStdString(it->path().filename().native());
-        std::error_code typeError;
-        if (!it->is_directory(typeError)) {
-            list.append(prefix + name);
-        } else if (!name.startsWith('.')) {
-            folders.append(name);
+    while (!stopped_) {
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            break;
+        }
+        const char* name = entry->d_name;
+        if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0) {
+            continue;
+        }
+        if (!IsFolder(::dirfd(dir), *entry)) {
+            Found(prefix, name);
+        } else if (name[0] != '.') {
+            folders.append(QByteArray(name));
         }
     }
-    if (!subfolders) {
-        return;
-    }
-    entered.push_back(real);
-    for (const QByteArray& name : folders) {
-        ScanInto(list, prefix + name, true, entered);
-    }
-    entered.pop_back();
+    return folders;
 }
 
 }  // namespace
 
-void ScanFolder(QList<QByteArray>& list, const QByteArray& folder, bool subfolders) {
-    std::vector<fs::path> entered;
-    ScanInto(list, folder, subfolders, entered);
+void ScanFolder(QList<QByteArray>& list, const QByteArray& folder, bool subfolders,
+                const ScanProgress& progress) {
+    Walk(list, progress).Folder(folder, subfolders);
 }
 
 QList<QByteArray> DroppedCandidates(const QByteArray& path) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // Which files can become tracks, and how they are collected from folders. Paths are the bytes
 // the file system gives.
@@ -25,12 +26,24 @@ bool IsSupportedFile(const QByteArray& path);
 // The supported paths, in their order.
 QList<QByteArray> FilterSupported(const QList<QByteArray>& paths);
 
+// Called by a scan after each file it adds, with the number of supported files found so far;
+// the scan stops at once, keeping what it found, when this answers false. Runs on the thread
+// that scans.
+using ScanProgress = std::function<bool(qsizetype supportedFound)>;
+
 // Adds to `list` the full paths of the entries of `folder` that are not folders (hidden files
 // included), in the directory's own order; then, when `subfolders` is set, does the same depth
 // first for each subfolder whose name does not begin with ".". A folder that cannot be listed
-// adds nothing. A folder link that leads back into the folders being scanned is not entered
-// again.
-void ScanFolder(QList<QByteArray>& list, const QByteArray& folder, bool subfolders);
+// adds nothing. Links are followed, but no folder is entered twice in one scan (whatever links
+// lead to it), and no folder of a kernel or device file system (proc, sysfs, devpts, cgroup, the
+// one on /dev) is entered at all, so every scan ends. Safe to run on any thread.
+void ScanFolder(QList<QByteArray>& list, const QByteArray& folder, bool subfolders,
+                const ScanProgress& progress = {});
+
+// False for a path with a line end in it: a list file would give it back as two entries.
+bool CanBeListed(const QByteArray& path);
+// Removes the paths that cannot be listed; gives how many there were.
+qsizetype RemoveUnlistable(QList<QByteArray>& paths);
 
 // The candidates of one dropped item: a file is its own candidate; a folder gives its own
 // files, never its subfolders'; a path whose attributes cannot be read gives none.

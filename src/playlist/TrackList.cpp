@@ -4,16 +4,28 @@
 #include <algorithm>
 
 #include "platform/Error.h"
+#include "platform/ShownText.h"
 
 QByteArray FileNamePart(const QByteArray& path) {
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
-namespace {
-
-QString DisplayName(const QByteArray& path) {
-    return QFile::decodeName(FileNamePart(path));
+QString ShownFileName(const QByteArray& path) {
+    // Laying out a name of megabytes takes seconds per repaint; no line shows that much.
+    constexpr qsizetype kLongest = 4096;
+    QByteArray name = FileNamePart(path);
+    if (name.size() > kLongest) {
+        qsizetype cut = kLongest;
+        // Never in the middle of a UTF-8 sequence, which would turn the name into Windows-1250.
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        name.truncate(cut);
+    }
+    return DecodeText(name);
 }
+
+namespace {
 
 // Where an index stands once the entries flagged in `removed` are gone: −1 when its own entry
 // went, otherwise lowered by the number of removed entries before it.
@@ -47,7 +59,7 @@ const QByteArray& TrackList::Path(int index) const {
 
 QString TrackList::Text(int index) const {
     CheckIndex(index);
-    const QString name = DisplayName(paths_[index]);
+    const QString name = ShownFileName(paths_[index]);
     return numbers_[index] > 0 ? QString::number(numbers_[index]) + QStringLiteral(". ") + name
                                : name;
 }

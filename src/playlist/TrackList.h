@@ -9,6 +9,9 @@
 // file-name part, and a path ending in "/" has an empty one.
 QByteArray FileNamePart(const QByteArray& path);
 
+// The file-name part of a path as the user reads it, cut to a length a line can show.
+QString ShownFileName(const QByteArray& path);
+
 // Told by the track list about every change, so that a view can follow. Entries are inserted
 // only at the end; texts change only through a reset.
 class TrackListObserver {

@@ -1,39 +1,70 @@
 #include "scheduler/PowerActions.h"
 
-#include "platform/Power.h"
-
-bool ExitWindowsPrivileged(Power& power, uint32_t flags) {
+void ExitWindowsPrivileged(Power& power, uint32_t flags, bool interactive, Power::Done done) {
     if (flags & (kExitShutdown | kExitPowerOff)) {
-        return power.PowerOff();
+        power.Request(PowerRequest::PowerOff, interactive, std::move(done));
+    } else if (flags & kExitReboot) {
+        power.Request(PowerRequest::Reboot, interactive, std::move(done));
+    } else {
+        power.Request(PowerRequest::LogOff, interactive, std::move(done));
     }
-    if (flags & kExitReboot) {
-        return power.Reboot();
-    }
-    return power.LogOff();
 }
 
-bool SuspendSystem(Power& power, bool hibernate, bool /*force*/, bool /*disableWakeEvents*/) {
-    return hibernate ? power.Hibernate() : power.Suspend();
+void SuspendSystem(Power& power, bool hibernate, bool interactive, Power::Done done) {
+    power.Request(hibernate ? PowerRequest::Hibernate : PowerRequest::Suspend, interactive,
+                  std::move(done));
 }
 
-void PerformPowerAction(Power& power, PowerAction action) {
+QString PowerActionText(PowerAction action) {
     switch (action) {
         case PowerAction::ShutDown:
-            ExitWindowsPrivileged(power, kExitShutdown | kExitForce | kExitPowerOff);
-            break;
+            return QStringLiteral("vypnout počítač");
         case PowerAction::Restart:
-            ExitWindowsPrivileged(power, kExitReboot | kExitForce);
-            break;
+            return QStringLiteral("restartovat");
         case PowerAction::LogOff:
-            ExitWindowsPrivileged(power, kExitLogOff | kExitForce);
-            break;
+            return QStringLiteral("odhlásit uživatele");
         case PowerAction::Standby:
-            SuspendSystem(power, false, false, false);
-            break;
+            return QStringLiteral("úsporný režim");
         case PowerAction::Hibernate:
-            SuspendSystem(power, true, false, false);
-            break;
-        default:
-            break;
+            return QStringLiteral("režim spánku");
     }
+    return {};
+}
+
+std::optional<PowerRequest> RequestOf(PowerAction action) {
+    switch (action) {
+        case PowerAction::ShutDown:
+            return PowerRequest::PowerOff;
+        case PowerAction::Restart:
+            return PowerRequest::Reboot;
+        case PowerAction::LogOff:
+            return PowerRequest::LogOff;
+        case PowerAction::Standby:
+            return PowerRequest::Suspend;
+        case PowerAction::Hibernate:
+            return PowerRequest::Hibernate;
+    }
+    return std::nullopt;
+}
+
+bool PerformPowerAction(Power& power, PowerAction action, bool interactive, Power::Done done) {
+    switch (action) {
+        case PowerAction::ShutDown:
+            ExitWindowsPrivileged(power, kExitShutdown | kExitForce | kExitPowerOff, interactive,
+                                  std::move(done));
+            return true;
+        case PowerAction::Restart:
+            ExitWindowsPrivileged(power, kExitReboot | kExitForce, interactive, std::move(done));
+            return true;
+        case PowerAction::LogOff:
+            ExitWindowsPrivileged(power, kExitLogOff | kExitForce, interactive, std::move(done));
+            return true;
+        case PowerAction::Standby:
+            SuspendSystem(power, false, interactive, std::move(done));
+            return true;
+        case PowerAction::Hibernate:
+            SuspendSystem(power, true, interactive, std::move(done));
+            return true;
+    }
+    return false;
 }

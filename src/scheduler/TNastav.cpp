@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "platform/Dialogs.h"
+
 namespace {
 
 // The dialog is shown this far left of its own place while it is open.
@@ -23,7 +25,7 @@ QComboBox* NumberList(int count, int visibleRows, QWidget* parent) {
 
 }  // namespace
 
-TNastav::TNastav(QWidget* mainWindow)
+TNastav::TNastav(QWidget* mainWindow, Dialogs& dialogs)
     : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint),
       mainWindow_(mainWindow) {
@@ -48,7 +50,7 @@ TNastav::TNastav(QWidget* mainWindow)
     Sekundy->setGeometry(104, 32, 41, 21);
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setGeometry(40, 64, 75, 25);
-    connect(BitBtn1, &QPushButton::clicked, this, &TNastav::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, Reported(dialogs, this, &TNastav::BitBtn1Click));
 }
 
 void TNastav::SetTime(const TimeValue::Hms& time) {

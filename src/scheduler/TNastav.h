@@ -6,6 +6,7 @@
 
 #include "scheduler/TimeValue.h"
 
+class Dialogs;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -15,7 +16,8 @@ class TNastav : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TNastav(QWidget* mainWindow);
+    // Errors of its button go to the general error report through `dialogs`.
+    TNastav(QWidget* mainWindow, Dialogs& dialogs);
 
     // Chooses the lists' items from a time of day.
     void SetTime(const TimeValue::Hms& time);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/Error.h"
+#include "platform/ShownText.h"
 #include "taginfo/TagText.h"
 
 namespace {
@@ -27,7 +28,7 @@ QString FieldText(QByteArrayView tag, qsizetype offset, qsizetype width) {
 
 [[noreturn]] void ThrowFileError(const char* what, const QByteArray& fileName, int error) {
     throw AppError(QStringLiteral("%1 \"%2\". %3")
-                       .arg(QString::fromLatin1(what), QFile::decodeName(fileName),
+                       .arg(QString::fromLatin1(what), DecodeText(fileName),
                             QString::fromLocal8Bit(std::strerror(error))));
 }
 

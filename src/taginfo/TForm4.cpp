@@ -8,7 +8,9 @@
 #include <QToolButton>
 #include <optional>
 
+#include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "platform/ShownText.h"
 #include "playlist/TrackList.h"
 #include "playlist/TrackPlayer.h"
 
@@ -50,11 +52,12 @@ std::optional<ID3Tag> ReadTag(const QByteArray& path) {
 
 }  // namespace
 
-TForm4::TForm4(TrackPlayer& player, TrackList& tracks, QWidget* owner)
+TForm4::TForm4(TrackPlayer& player, TrackList& tracks, Dialogs& dialogs, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
       player_(player),
-      tracks_(tracks) {
+      tracks_(tracks),
+      dialogs_(dialogs) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Mp3 soubor - ID3 informace"));
     setFixedSize(272, 254);
@@ -106,9 +109,12 @@ void TForm4::CreateButtons() {
         MakeButton(GroupBox1, {170, top, 78, 30}, QStringLiteral("Další"), QStyle::SP_ArrowForward);
     // The picture stands to the right of the caption.
     SpeedButton3->setLayoutDirection(Qt::RightToLeft);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TForm4::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TForm4::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TForm4::SpeedButton3Click);
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            Reported(dialogs_, this, &TForm4::SpeedButton1Click));
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            Reported(dialogs_, this, &TForm4::SpeedButton2Click));
+    connect(SpeedButton3, &QToolButton::clicked, this,
+            Reported(dialogs_, this, &TForm4::SpeedButton3Click));
 }
 
 void TForm4::FormCreate() {
@@ -123,7 +129,7 @@ void TForm4::ShowTrackInfo() {
         return;
     }
     const QByteArray path = tracks_.Path(current);
-    SetText(Edit7, QFile::decodeName(path));
+    SetText(Edit7, DecodeText(path));
     const auto look = [&] { ShowTag(ReadTag(path).value_or(ID3Tag{})); };
     // Another file than the player's is read as it is: the player goes on untouched, also when
     // the tag cannot be read.

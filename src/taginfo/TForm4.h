@@ -4,6 +4,7 @@
 
 #include "taginfo/ID3Tag.h"
 
+class Dialogs;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -23,7 +24,8 @@ class TForm4 : public QWidget {
     Q_OBJECT
 
   public:
-    TForm4(TrackPlayer& player, TrackList& tracks, QWidget* owner = nullptr);
+    // Errors of its buttons go to the general error report through `dialogs`.
+    TForm4(TrackPlayer& player, TrackList& tracks, Dialogs& dialogs, QWidget* owner = nullptr);
 
     // Shows the path of the current entry and its tag. The file the player has open is read
     // while the player lets go of it. A file that cannot be read shows six empty fields; so does
@@ -61,4 +63,5 @@ class TForm4 : public QWidget {
 
     TrackPlayer& player_;
     TrackList& tracks_;
+    Dialogs& dialogs_;
 };

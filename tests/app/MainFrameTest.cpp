@@ -10,6 +10,7 @@
 #include "controls/TTrayIcon.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
+#include "platform/WindowPlace.h"
 #include "playlist/TForm2.h"
 #include "scheduler/TimeValue.h"
 
@@ -66,17 +67,41 @@ TEST_F(MainFrameTest, StoredChoicesAreClampedToTheGroups) {
     }
 }
 
-TEST_F(MainFrameTest, SaveWritesTheFourteenKeysInOrder) {
+// Stored places that would overflow or ask for a window larger than the screen.
+TEST_F(MainFrameTest, StoredPlaceIsKeptOnTheDesktop) {
+    struct Case {
+        QByteArray keys;
+        QRect outer;
+    };
+    const Case cases[] = {
+        {"Left=40\r\nTop=50\r\n", QRect(40, 50, 365, 458)},
+        {"Top=2147483647\r\nHeight=-1\r\n", QRect(100, 800, 365, 32)},
+        {"Width=99999999\r\nLeft=-2147483648\r\n", QRect(0, 100, 800, 458)},
+    };
+    ASSERT_EQ(DesktopArea(), QRect(0, 0, 800, 800));  // the offscreen screen
+    for (const Case& c : cases) {
+        WriteSettings("[" + kMain + "]\r\n" + c.keys);
+        windows.reset();
+        const QRect outer(Main().pos(), Main().size() + QSize(6, 32));
+        EXPECT_EQ(outer, c.outer) << c.keys.constData();
+    }
+}
+
+TEST_F(MainFrameTest, SaveWritesTheKeysInOrder) {
     WriteSettings("[" + kMain + "]\r\nLeft=40\r\nTop=50\r\nHeight=458\r\nWidth=365\r\nKdy=1\r\n");
     Main().RadioGroup2->SetItemIndex(3);
     Main().SaveSettings();
     const QByteArray text = ReadSettings();
     const QByteArray expectedStart = "[" + kMain +
                                      "]\r\nLeft=40\r\nTop=50\r\nHeight=458\r\nWidth=365\r\n"
-                                     "Kdy=1\r\nAkce=3\r\n[PlayList]\r\nLeft=";
+                                     "Kdy=1\r\nAkce=3\r\nVarovani=60\r\nOdlozit=10\r\n"
+                                     "Ztlumeni=30\r\nDohrat=0\r\nDohratMax=15\r\n"
+                                     "[PlayList]\r\nLeft=";
     EXPECT_TRUE(text.startsWith(expectedStart)) << text.constData();
-    const QList<QByteArray> keys = {"Left", "Top",    "Height", "Width", "Kdy", "Akce",   "Left",
-                                    "Top",  "Height", "Width",  "Left",  "Top", "Height", "Width"};
+    const QList<QByteArray> keys = {"Left",      "Top",      "Height",  "Width",    "Kdy",
+                                    "Akce",      "Varovani", "Odlozit", "Ztlumeni", "Dohrat",
+                                    "DohratMax", "Left",     "Top",     "Height",   "Width",
+                                    "Left",      "Top",      "Height",  "Width"};
     QList<QByteArray> written;
     for (const QByteArray& line : text.split('\n')) {
         if (line.contains('=')) {
@@ -106,8 +131,21 @@ TEST_F(MainFrameTest, ReadOnlySettingsAreReportedOnEveryCloseAndActivation) {
     EXPECT_EQ(ReadSettings(), "[" + kMain + "]\r\nKdy=0\r\n");
 
     // An activation is made all the same; the error reaches the general report.
-    EXPECT_THROW(Main().SpustitClick(), AppError);
+    Main().SpustitClick();
     EXPECT_EQ(Main().Tag, 1);
+    EXPECT_EQ(dialogs.errors, QStringList(2, "Unable to write to " + SettingsPath() + "."));
+}
+
+// Nobody is left to answer a message box when the session ends.
+TEST_F(MainFrameTest, ReadOnlySettingsAtTheSessionEndGoToStandardError) {
+    WriteSettings("[" + kMain + "]\r\nKdy=0\r\n");
+    QFile::setPermissions(SettingsPath(), QFileDevice::ReadOwner);
+    Main().show();
+    Main().SaveSettingsForSessionEnd();  // the session manager's question
+    Main().CloseForSessionEnd();
+    EXPECT_FALSE(Main().isVisible());
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(ReadSettings(), "[" + kMain + "]\r\nKdy=0\r\n");
 }
 
 TEST_F(MainFrameTest, QuitButtonClosesNormallyWithoutAnyPowerAction) {
@@ -128,6 +166,12 @@ TEST_F(MainFrameTest, PlaylistButtonTogglesTheWindowAndItsLook) {
     Main().SpeedButton3->click();
     EXPECT_FALSE(playlist->isVisible());
     EXPECT_FALSE(Main().SpeedButton3->autoRaise());
+    // Closed by its own close box, the list is shown again by the next click.
+    Main().SpeedButton3->click();
+    playlist->close();
+    EXPECT_FALSE(Main().SpeedButton3->autoRaise());
+    Main().SpeedButton3->click();
+    EXPECT_TRUE(playlist->isVisible());
 }
 
 TEST_F(MainFrameTest, ALeftClickOnTheVolumePercentageStartsTheMixer) {
@@ -142,8 +186,9 @@ TEST_F(MainFrameTest, ALeftClickOnTheVolumePercentageStartsTheMixer) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
-TEST_F(MainFrameTest, AnyPressOnTheTrayIconBringsTheWindowBack) {
-    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+// The right button opens the icon's menu instead.
+TEST_F(MainFrameTest, LeftOrMiddlePressOnTheTrayIconBringsTheWindowBack) {
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton}) {
         Main().show();
         Main().SpeedButton1Click();
         EXPECT_TRUE(Main().isHidden() || Main().isMinimized());

@@ -10,20 +10,27 @@
 #include "support/Fakes.h"
 
 // The windows of the program on doubles of every service (a fake clock, recorded dialogs and
-// power), and a settings file in a temporary folder.
+// power), and a settings file in a temporary folder. A test may give the real power or
+// notifications on a private bus before the windows are made.
 class MainWindowFixture : public ::testing::Test, protected FakeServices {
   protected:
     void SetUp() override { clock.Set(12, 0, 0); }
 
     TMain1& Main() {
         if (!windows) {
-            windows =
-                std::make_unique<ProgramWindows>(AllServices(), SettingsPath(), MediaOutput::Null);
+            Services services = AllServices();
+            windows = std::make_unique<ProgramWindows>(
+                Services{services.clock, services.dialogs, realPower ? *realPower : power,
+                         services.volume, services.desktop, services.system, services.mixer,
+                         realNotifications ? *realNotifications : notifications},
+                SettingsPath(), MediaOutput::Null);
         }
         return *windows->main;
     }
     QString SettingsPath() const { return folder.filePath(QStringLiteral("somnivo.ini")); }
 
+    Power* realPower = nullptr;
+    Notifications* realNotifications = nullptr;
     QTemporaryDir folder;
     std::unique_ptr<ProgramWindows> windows;
 };

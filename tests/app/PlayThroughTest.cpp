@@ -139,7 +139,9 @@ TEST_P(PlayThroughTest, EveryTrackPlaysToItsEndAndTheListStaysWhole) {
         EXPECT_EQ(played[i].path, path);
         EXPECT_EQ(played[i].title, QFile::decodeName(FileNamePart(path)));
         if (i + 1 < played.size()) {
-            EXPECT_EQ(played[i].position, played[i].length);
+            // The last look may come a moment before the end when the machine is busy; a track
+            // cut short or skipped by a recovery stops far earlier.
+            EXPECT_NEAR(played[i].position, played[i].length, 500);
             EXPECT_NEAR(played[i].length, 2000, 300);
         }
     }

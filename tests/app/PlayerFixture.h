@@ -39,7 +39,8 @@ class PlayerFixture : public MainWindowFixture {
     void RunToTheEnd() {
         MP().SetPosition(MP().Length() - 50);
         MP().Play();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return MP().Position() == MP().Length(); }, 5000));
+        // The end is the engine's end of the stream, which can come well after the last position.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return MP().Ended(); }, 5000));
         Main().Timer11Timer();
     }
     MediaPlayer& MP() { return Main().MP(); }

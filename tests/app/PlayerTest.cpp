@@ -190,9 +190,9 @@ TEST(PlayerVolume, StartUpReadsTheLevelAndWritesItBack) {
         FakeVolume volume;
         volume.wave = c.wave;
         FakeServices others;
-        ProgramWindows windows(
-            Services{clock, dialogs, power, volume, others.desktop, others.system, others.mixer},
-            QString(), MediaOutput::Null);
+        ProgramWindows windows(Services{clock, dialogs, power, volume, others.desktop,
+                                        others.system, others.mixer, others.notifications},
+                               QString(), MediaOutput::Null);
         EXPECT_EQ(windows.main->ScrollBar1->value(), c.bar);
         EXPECT_EQ(windows.main->Panel13->text(), c.percent);
         EXPECT_EQ(volume.waveWrites.size(), c.writes ? 1 : 0);

@@ -10,8 +10,8 @@
 #include "controls/TRadioGroup.h"
 #include "platform/Power.h"
 #include "playlist/TForm2.h"
+#include "support/DBusMock.h"
 #include "support/Fakes.h"
-#include "support/LogindMock.h"
 #include "support/MediaFixtures.h"
 
 namespace {
@@ -29,9 +29,9 @@ TEST(PlaylistModeEndToEnd, PowersOffOnceAfterTheListHasWrapped) {
     FakeVolume volume;
     LogindPower power(logind.Connection());
     FakeServices others;
-    ProgramWindows windows(
-        Services{clock, dialogs, power, volume, others.desktop, others.system, others.mixer},
-        folder.filePath("s.ini"), MediaOutput::Null);
+    ProgramWindows windows(Services{clock, dialogs, power, volume, others.desktop, others.system,
+                                    others.mixer, others.notifications},
+                           folder.filePath("s.ini"), MediaOutput::Null);
     TMain1& main = *windows.main;
     TrackList& tracks = windows.playlist->Tracks();
     tracks.ClearTracks();
@@ -45,11 +45,11 @@ TEST(PlaylistModeEndToEnd, PowersOffOnceAfterTheListHasWrapped) {
     main.RadioGroup1->Item(2)->click();
     main.RadioGroup2->SetItemIndex(0);
     main.Spustit->click();
-    ASSERT_EQ(main.Tag, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.Tag == 1; }, 5000));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !logind.Calls().isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !logind.ActionCalls().isEmpty(); }, 20000));
     QTest::qWait(1500);
-    EXPECT_EQ(logind.Calls(), QStringList{"PowerOff(false)"});
+    EXPECT_EQ(logind.ActionCalls(), QStringList{"PowerOff(false)"});
     EXPECT_TRUE(main.PlaylistFinished);
     EXPECT_EQ(main.Tag, 0);
     EXPECT_TRUE(dialogs.messages.isEmpty());

@@ -164,10 +164,11 @@ TEST_F(SchedulerTest, TipShowsThePreviousTicksRemainingTime) {
     EXPECT_TRUE(Tip().endsWith("2:00:00")) << Tip().toStdString();
 }
 
-TEST_F(SchedulerTest, PlaylistModeFiresOnlyOnceTheListHasWrapped) {
+TEST_F(SchedulerTest, PlaylistModeFiresOnlyOnceTheListHasWrappedAfterArming) {
     Choose(2, 4);
     Main().Timer11.start();
-    Main().SpustitClick();
+    Main().PlaylistFinished = true;  // a wrap earlier in the evening
+    Main().Spustit->click();
     EXPECT_EQ(TickUntilFired(4), -1);
     Main().PlaylistFinished = true;
     EXPECT_EQ(TickUntilFired(1), 1);
@@ -238,6 +239,82 @@ TEST_F(SchedulerTest, ModePresentationColoursAndEnablesTheClocks) {
         EXPECT_EQ(Main().Panel2->isEnabled(), c.panel2) << c.mode;
         EXPECT_EQ(Main().SRClock2->DigitColor() == silver, c.clock2Silver) << c.mode;
         EXPECT_EQ(Main().SRClock3->DigitColor() == silver, c.clock3Silver) << c.mode;
+    }
+}
+
+// Whoever presses Spustit, the switch is set only once the system has answered the check, and
+// one check is asked at a time, for the action chosen when it answers.
+TEST_F(SchedulerTest, ActivationWaitsForTheSystemsAnswer) {
+    power.deferChecks = true;
+    Choose(1, 0);
+    Main().SpustitClick();
+    Main().SpustitClick();
+    EXPECT_EQ(power.checks, QStringList{"PowerOff"});
+    EXPECT_EQ(Main().Tag, 0);
+    EXPECT_FALSE(Main().Spustit->isEnabled());
+    EXPECT_EQ(Main().Spustit->text(), "Aktivovat vypínač");
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
+
+    Main().RadioGroup2->SetItemIndex(4);  // chosen anew meanwhile
+    power.pendingChecks.takeFirst()(PowerCheck::Yes);
+    EXPECT_EQ(power.checks, (QStringList{"PowerOff", "Hibernate"}));
+    EXPECT_EQ(Main().Tag, 0);
+    clock.Advance(3000);
+    power.pendingChecks.takeFirst()(PowerCheck::Challenge);
+    EXPECT_EQ(Main().Tag, 1);
+    // The countdown runs from the answer.
+    EXPECT_EQ(TimeValue::TimeOfDayMs(Main().SRClock2->Value()), (12 * 3600 + 63) * 1000LL);
+    EXPECT_TRUE(QFile::exists(SettingsPath()));
+    EXPECT_EQ(dialogs.messages.size(), 1);
+
+    // The password may be asked for: the request lets the system ask.
+    clock.Set(12, 1, 3, 0);
+    Main().Timer1Timer();
+    EXPECT_EQ(power.calls, QStringList{"Hibernate"});
+    EXPECT_EQ(power.interactives, QList<bool>{true});
+}
+
+TEST_F(SchedulerTest, TheActionIsAskedForWithNoIdleLockHeld) {
+    Choose(1, 0);
+    Main().SRClock3->SetValue(TimeValue::FromHms(0, 0, 2));
+    Main().SpustitClick();
+    EXPECT_EQ(power.locks, QStringList{"Je nastaven vypínač"});
+    EXPECT_EQ(TickUntilFired(6), 4);
+    EXPECT_EQ(power.locksAtRequests, QList<qsizetype>{0});
+    EXPECT_EQ(power.interactives, QList<bool>{false});
+    EXPECT_TRUE(power.locks.isEmpty());
+}
+
+TEST_F(SchedulerTest, WarningLeadAndPostponingComeFromTheSettingsClamped) {
+    struct Case {
+        const char* stored;
+        int lead;
+        int postpone;
+        const char* firstWarning;
+    };
+    const Case cases[] = {
+        {"", 60, 10, ""},
+        {"Varovani=0\r\nOdlozit=0\r\n", 0, 1, ""},
+        {"Varovani=700\r\nOdlozit=500\r\n", 600, 120, "Za 300 s: restartovat."},
+        {"Varovani=-1\r\nOdlozit=x\r\n", 0, 10, ""},
+    };
+    for (const Case& c : cases) {
+        windows.reset();
+        notifications.sent.clear();
+        QFile file(SettingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Nastaven\xED]\r\n" + QByteArray(c.stored));
+        file.close();
+        Choose(1, 1);
+        Main().SRClock3->SetValue(TimeValue::FromHms(0, 5, 0));
+        Main().SpustitClick();
+        EXPECT_EQ(notifications.Bodies(),
+                  *c.firstWarning ? QStringList{QString::fromUtf8(c.firstWarning)} : QStringList{})
+            << c.stored;
+        const IniFile ini(SettingsPath());
+        EXPECT_EQ(ini.ReadInteger("Nastaven\xED", "Varovani", -9), c.lead) << c.stored;
+        EXPECT_EQ(ini.ReadInteger("Nastaven\xED", "Odlozit", -9), c.postpone) << c.stored;
+        Main().ZastavitClick();
     }
 }
 

@@ -13,8 +13,8 @@
 #include "platform/IniFile.h"
 #include "platform/Power.h"
 #include "scheduler/TimeValue.h"
+#include "support/DBusMock.h"
 #include "support/Fakes.h"
-#include "support/LogindMock.h"
 
 namespace {
 
@@ -29,9 +29,9 @@ TEST(SwitchOffEndToEnd, CountdownPowersOffOnceThroughLogind) {
     const QString settings = folder.filePath(QStringLiteral("somnivo.ini"));
     FakeVolume volume;
     FakeServices others;
-    ProgramWindows windows(
-        Services{clock, dialogs, power, volume, others.desktop, others.system, others.mixer},
-        settings, MediaOutput::Null);
+    ProgramWindows windows(Services{clock, dialogs, power, volume, others.desktop, others.system,
+                                    others.mixer, others.notifications},
+                           settings, MediaOutput::Null);
     TMain1& main = *windows.main;
     main.show();
     main.RadioGroup1->Item(1)->click();
@@ -41,12 +41,12 @@ TEST(SwitchOffEndToEnd, CountdownPowersOffOnceThroughLogind) {
     QElapsedTimer elapsed;
     elapsed.start();
     QTest::mouseClick(main.Spustit, Qt::LeftButton);
-    ASSERT_EQ(main.Tag, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !logind.Calls().isEmpty(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.Tag == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !logind.ActionCalls().isEmpty(); }, 15000));
     const qint64 firedAfter = elapsed.elapsed();
     QTest::qWait(1200);
 
-    EXPECT_EQ(logind.Calls(), QStringList{"PowerOff(false)"});
+    EXPECT_EQ(logind.ActionCalls(), QStringList{"PowerOff(false)"});
     EXPECT_GE(firedAfter, 2000);  // not before the countdown's last second
     EXPECT_EQ(main.Tag, 0);
     EXPECT_EQ(IniFile(settings).ReadInteger("Nastaven\xED", "Kdy", -9), 1);

@@ -5,6 +5,8 @@
 
 #include "platform/Error.h"
 #include "platform/IniFile.h"
+#include "platform/OwnFiles.h"
+#include "support/SpecialFiles.h"
 
 namespace {
 
@@ -130,6 +132,27 @@ TEST_F(IniFileTest, ReadOnlyFileRaisesTheErrorAndKeepsItsContent) {
         EXPECT_EQ(e.Text(), QStringLiteral("Unable to write to ") + path);
     }
     EXPECT_EQ(ReadFile(path), original);
+}
+
+TEST_F(IniFileTest, FileThatCannotBeReadIsNeverWrittenOver) {
+    for (const SpecialFileCase& special : kSpecialFiles) {
+        const QString path = PathOf(special.name);
+        if (!MakeSpecialFile(path, special.kind, 16 * kMegabyte)) {
+            continue;  // mode 0200 as root: root reads it all the same
+        }
+        const QString before = Fingerprint(path);
+        IniFile ini(path);
+        EXPECT_FALSE(ini.ReadFailure().isEmpty()) << special.name;
+        EXPECT_EQ(ini.ReadInteger("Cas", "Left", -7), -7) << special.name;
+        try {
+            ini.WriteInteger("Cas", "Left", 2);
+            ADD_FAILURE() << special.name << ": no error";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.Text(), QStringLiteral("Unable to write to ") + path) << special.name;
+        }
+        EXPECT_EQ(Fingerprint(path), before) << special.name;
+    }
+    EXPECT_TRUE(IniFile(PathOf("none.ini")).ReadFailure().isEmpty());
 }
 
 TEST_F(IniFileTest, UnwritableDirectoryRaisesTheError) {

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "support/ScopedEnv.h"
 #include "platform/Shell.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -19,7 +19,11 @@ class MixerPath {
         for (const char* program : programs) {
             QFile script(dir_.path() + QLatin1Char('/') + QLatin1String(program));
             script.open(QIODevice::WriteOnly);
-            script.write("#!/bin/sh\nprintf '%s' \"${0##*/} $*\" >\"$0.ran\"\n");
+            // Renamed into place whole, since the test reads the record as soon as it appears;
+            // mv by its full name, as PATH holds only the stand-ins.
+            script.write(
+                "#!/bin/sh\nprintf '%s' \"${0##*/} $*\" >\"$0.part\" && /bin/mv \"$0.part\" "
+                "\"$0.ran\"\n");
             script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                   QFileDevice::ExeOwner);
         }

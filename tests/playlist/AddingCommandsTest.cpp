@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDropEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QListView>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 #include <cstdio>
+#include <functional>
 
 #include "PlayListTestSupport.h"
 #include "playlist/TrackFiles.h"
@@ -141,4 +146,61 @@ TEST_F(AddingCommands, DropOfferingOnlyAMoveIsRefused) {
     EXPECT_FALSE(Drop({top_ + "/x.mp3"}, Qt::MoveAction));
     EXPECT_EQ(Tracks().Count(), 0);
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Seznam: 0 skladeb"));
+}
+
+// A link to / makes the scan long: it shows its count at once (the moment set to nothing), the
+// window goes on answering, and Stop ends it, keeping what was found and never reaching a track
+// elsewhere under /.
+TEST_F(AddingCommands, LongFolderScanShowsItsCountAndStops) {
+    QTemporaryDir elsewhere;
+    WriteFile(elsewhere.filePath(QStringLiteral("planted.mp3")), QByteArray());
+    ASSERT_EQ(::symlink("/", (top_ + "/root").constData()), 0);
+    window_->show();
+    window_->ScanMomentMs = 0;
+    dialogs_.directory = tree_;
+    bool shownAtStop = false;
+    QString count;
+    QTimer::singleShot(0, window_.get(), [&] {
+        shownAtStop = window_->ScanBox->isVisible();
+        count = window_->ScanCount->text();
+        window_->ScanStop->click();
+    });
+    window_->AddFolder1Click();
+    EXPECT_TRUE(shownAtStop);
+    EXPECT_TRUE(count.startsWith(QStringLiteral("Nalezeno skladeb: "))) << count.toStdString();
+    EXPECT_FALSE(window_->ScanBox->isVisible());
+    const QList<QByteArray> found = Tracks().Paths();
+    EXPECT_EQ(found, Supported("").mid(0, found.size()));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Seznam: %1 skladeb").arg(found.size()));
+}
+
+// A name with a line end would come back from the list file as two entries.
+TEST_F(AddingCommands, NamesWithLineEndsAreLeftOutAndCounted) {
+    const QByteArray odd = top_ + "/two\nlines.mp3";
+    std::FILE* file = std::fopen(odd.constData(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    struct Case {
+        const char* command;
+        std::function<void()> add;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"folder", [&] { window_->AddFolder1Click(); },
+         QStringLiteral("Seznam: 3 skladeb (vynecháno: 1)")},
+        {"drop", [&] { Drop({top_}, Qt::CopyAction); },
+         QStringLiteral("Seznam písní: 3 skladeb (vynecháno: 1)")},
+        {"dialog", [&] { window_->AddFiles1Click(); },
+         QStringLiteral("Seznam: 1 skladeb (vynecháno: 1)")},
+    };
+    window_->IncludeSubfolder1->setChecked(false);
+    dialogs_.directory = tree_;
+    dialogs_.openFiles = {QFile::decodeName(odd), QFile::decodeName(top_ + "/x.mp3")};
+    for (const Case& c : cases) {
+        window_->Newlist1Click();
+        c.add();
+        EXPECT_FALSE(Tracks().Paths().contains(odd)) << c.command;
+        EXPECT_EQ(window_->windowTitle(), c.caption) << c.command;
+    }
+    std::remove(odd.constData());
 }

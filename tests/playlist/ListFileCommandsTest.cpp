@@ -2,6 +2,8 @@
 
 #include "PlayListTestSupport.h"
 #include "platform/Error.h"
+#include "platform/OwnFiles.h"
+#include "support/SpecialFiles.h"
 
 namespace {
 
@@ -77,6 +79,30 @@ TEST_F(ListFileCommands, UnreadableListFileKeepsTheList) {
         EXPECT_EQ(Tracks().Count(), 3) << c.command;
         EXPECT_EQ(Tracks().CurrentIndex(), 2) << c.command;
         EXPECT_EQ(window_->windowTitle(), QStringLiteral("before")) << c.command;
+    }
+}
+
+// A chosen FIFO or device is never opened, so the command cannot hang or read without end.
+TEST_F(ListFileCommands, SpecialListFilesAreRefusedWithoutWaiting) {
+    Fill(2, 1);
+    for (const SpecialFileCase& special : kSpecialFiles) {
+        const QString path = Path(special.name);
+        if (!MakeSpecialFile(path, special.kind, 256 * kMegabyte)) {
+            continue;  // mode 0200 as root: root reads it all the same
+        }
+        const FifoWatch watch(path);
+        dialogs_.openFiles = {path};
+        for (void (TForm2::*handler)() : {&TForm2::LoadList1Click, &TForm2::Addtolist1Click}) {
+            try {
+                ((*window_).*handler)();
+                ADD_FAILURE() << special.name << ": no error";
+            } catch (const AppError& error) {
+                EXPECT_TRUE(error.Text().startsWith("Cannot open file \"" + path + "\". "))
+                    << error.Text().toStdString();
+            }
+        }
+        EXPECT_EQ(Tracks().Count(), 2) << special.name;
+        EXPECT_EQ(watch.Readers(), 0) << special.name;
     }
 }
 

@@ -96,8 +96,13 @@ TEST_F(PlayListWindow, PlaceComesFromSettings) {
         {nullptr, QRect(100, 100, 276, 417)},
         {"[PlayList]\r\nLeft=150\r\nTop=120\r\nHeight=300\r\nWidth=280\r\n",
          QRect(150, 120, 280, 300)},
-        {"[PlayList]\r\nTop=-5\r\nHeight=50\r\nWidth=10\r\n", QRect(100, -5, 267, 137)},
+        {"[PlayList]\r\nTop=-5\r\nHeight=50\r\nWidth=10\r\n", QRect(100, 0, 267, 137)},
+        // Kept on the desktop, never larger than it.
+        {"[PlayList]\r\nTop=2147483647\r\nHeight=-1\r\n", QRect(100, 663, 276, 137)},
+        {"[PlayList]\r\nWidth=99999999\r\nHeight=99999999\r\n", QRect(0, 0, 800, 800)},
+        {"[PlayList]\r\nLeft=-2147483648\r\nTop=790\r\n", QRect(0, 383, 276, 417)},
     };
+    ASSERT_EQ(DesktopArea(), QRect(0, 0, 800, 800));  // the offscreen screen
     for (const Case& c : cases) {
         QFile::remove(SettingsPath());
         if (c.ini) {
@@ -155,9 +160,10 @@ TEST_F(PlayListWindow, StartsWithoutAutomaticList) {
 TEST_F(PlayListWindow, UnreadableAutomaticListIsReportedAndLeavesListEmpty) {
     ASSERT_TRUE(QDir().mkpath(AutoPath()));  // a folder where the list should be
     auto window = MakeWindow();
-    EXPECT_EQ(dialogs_.errors,
-              QStringList(QStringLiteral("Cannot open file \"%1\". file to open is a directory.")
-                              .arg(AutoPath())));
+    EXPECT_EQ(
+        dialogs_.errors,
+        QStringList(
+            QStringLiteral("Cannot open file \"%1\". Není to obyčejný soubor.").arg(AutoPath())));
     EXPECT_EQ(window->Tracks().Count(), 0);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Play List"));
     window.reset();

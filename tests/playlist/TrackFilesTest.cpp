@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "TestFiles.h"
 #include "playlist/TrackFiles.h"
+#include "playlist/TrackList.h"
 
 namespace {
 
@@ -97,4 +100,76 @@ TEST_F(FolderTree, DroppedCandidates) {
     EXPECT_EQ(DroppedCandidates(root_ + "/README"), QList<QByteArray>({root_ + "/README"}));
     EXPECT_EQ(DroppedCandidates(root_ + "/sub"), FilesOf("sub"));
     EXPECT_EQ(DroppedCandidates(root_ + "/none.mp3"), QList<QByteArray>());
+}
+
+// Four folders, each with one track and a link to each of the others, to the top and to itself:
+// walked by the paths on the way down, such links multiply the folders without end.
+TEST(FolderScan, EntersEveryFolderOnceWhateverTheLinks) {
+    QTemporaryDir dir;
+    const QByteArray top = QFile::encodeName(dir.path());
+    const QList<QByteArray> names = {"a", "b", "c", "d"};
+    for (const QByteArray& name : names) {
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(top + "/" + name)));
+        WriteFile(QFile::decodeName(top + "/" + name + "/" + name + ".mp3"), QByteArray());
+    }
+    for (const QByteArray& from : names) {
+        for (const QByteArray& to : names + QList<QByteArray>{"."}) {
+            const QByteArray link = top + "/" + from + "/to_" + (to == "." ? "top" : to);
+            ASSERT_EQ(::symlink((top + "/" + to).constData(), link.constData()), 0);
+        }
+    }
+    QList<QByteArray> found;
+    ScanFolder(found, top, true);
+    // Each track once, by whichever way the walk came to its folder first.
+    std::vector<std::string> tracks;
+    for (const QByteArray& path : found) {
+        tracks.push_back(FileNamePart(path).toStdString());
+    }
+    std::sort(tracks.begin(), tracks.end());
+    EXPECT_EQ(tracks, std::vector<std::string>({"a.mp3", "b.mp3", "c.mp3", "d.mp3"}));
+}
+
+// Kernel file systems are never entered, whether reached by a link or chosen themselves.
+TEST(FolderScan, LeavesKernelFileSystemsAlone) {
+    QTemporaryDir dir;
+    const QByteArray top = QFile::encodeName(dir.path());
+    for (const char* target : {"/proc/sys/kernel", "/sys/kernel/mm", "/dev/pts"}) {
+        if (!QFileInfo(QString::fromLatin1(target)).isDir()) {
+            continue;
+        }
+        const QByteArray link = top + "/" + QByteArray(target).replace('/', '_');
+        ASSERT_EQ(::symlink(target, link.constData()), 0);
+        QList<QByteArray> found;
+        ScanFolder(found, top, true);
+        EXPECT_EQ(found, QList<QByteArray>()) << target;
+        ScanFolder(found, target, true);
+        EXPECT_EQ(found, QList<QByteArray>()) << target;
+        ASSERT_EQ(::unlink(link.constData()), 0);
+    }
+}
+
+TEST_F(FolderTree, StoppedScanKeepsWhatItFound) {
+    QList<QByteArray> all;
+    ScanFolder(all, root_, true);
+    const QList<QByteArray> supported = FilterSupported(all);
+    ASSERT_GE(supported.size(), 3);
+    for (qsizetype stopAt = 1; stopAt <= 3; ++stopAt) {
+        QList<QByteArray> found;
+        QList<qsizetype> counts;
+        ScanFolder(found, root_, true, [&](qsizetype count) {
+            counts << count;
+            return count < stopAt;
+        });
+        // Up to and with the file that made the count.
+        EXPECT_EQ(found, all.mid(0, all.indexOf(supported[stopAt - 1]) + 1)) << stopAt;
+        EXPECT_EQ(counts.size(), found.size()) << stopAt;
+        EXPECT_EQ(counts.back(), stopAt) << stopAt;
+    }
+}
+
+TEST(TrackFiles, PathsWithLineEndsCannotBeListed) {
+    QList<QByteArray> paths = {"/m/a.mp3", "/m/two\nlines.mp3", "/m/b.mp3", "/m/cr\r.mp3",
+                               "/m/line\r\n.mp3"};
+    EXPECT_EQ(RemoveUnlistable(paths), 3);
+    EXPECT_EQ(paths, QList<QByteArray>({"/m/a.mp3", "/m/b.mp3"}));
 }

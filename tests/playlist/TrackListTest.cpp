@@ -132,6 +132,31 @@ TEST(TrackList, IndexesFollowRemovalsInSingleMode) {
     }
 }
 
+// A line shows the name as the user reads it, however the bytes were written, and never more of
+// it than a line can show; the path itself stays whole.
+TEST(TrackList, TextIsTheNameAsTheUserReadsIt) {
+    const QByteArray huge = QByteArray(10 * 1024 * 1024, 'a') + "\xC3\xA9.mp3";
+    struct Case {
+        QByteArray path;
+        QString text;
+    };
+    const Case cases[] = {
+        {"/hudba/p\xC3\xADse\xC5\x88.mp3", QStringLiteral("píseň.mp3")},
+        {"/hudba/p\xF8\xEDli\x9A \xE8"
+         "ern\xE9.wav",
+         QStringLiteral("příliš černé.wav")},
+        {"/hudba/" + huge, QString(4096, u'a')},
+        // A cut between the two bytes of a letter keeps the rest UTF-8.
+        {"/hudba/" + QByteArray(4095, 'a') + "\xC3\xA9", QString(4095, u'a')},
+    };
+    for (const Case& c : cases) {
+        TrackList tracks;
+        tracks.AppendTrack(c.path);
+        EXPECT_EQ(tracks.Text(0), c.text) << c.path.left(40).toStdString();
+        EXPECT_EQ(tracks.Path(0), c.path);
+    }
+}
+
 TEST(TrackList, AppendingAndClearing) {
     TrackList tracks = MakeList(3);
     tracks.SetCurrentIndex(1);

@@ -2,12 +2,26 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QTest>
+#include <optional>
 
 #include "platform/Power.h"
+#include "scheduler/IdleInhibitors.h"
 #include "scheduler/PowerActions.h"
-#include "support/LogindMock.h"
+#include "support/DBusMock.h"
+#include "support/ScopedEnv.h"
 
 namespace {
+
+// Sends a request and waits for its answer, which must not come inside the call.
+PowerOutcome Answer(const std::function<void(Power::Done)>& request) {
+    std::optional<PowerOutcome> outcome;
+    request([&outcome](const PowerOutcome& answer) { outcome = answer; });
+    EXPECT_FALSE(outcome.has_value()) << "answered inside the call";
+    // Longer than any request may take, so the answer never comes after this frame.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
+    return outcome.value_or(PowerOutcome{});
+}
 
 class PowerActionsTest : public ::testing::Test {
   protected:
@@ -18,6 +32,9 @@ class PowerActionsTest : public ::testing::Test {
     }
     void SetUp() override {
         ASSERT_TRUE(mock_->Started()) << "dbus-daemon or python3-dbusmock did not start";
+        mock_->AddManagerMethod("PowerOff", "b", "", "");
+        mock_->AddManagerMethod("Suspend", "b", "", "");
+        mock_->SetManagerProperty("BlockInhibited", QString());
         mock_->ClearCalls();
     }
 
@@ -25,47 +42,49 @@ class PowerActionsTest : public ::testing::Test {
 };
 LogindMock* PowerActionsTest::mock_ = nullptr;
 
-TEST_F(PowerActionsTest, EachActionReachesLogindWithItsArgument) {
-    qputenv("XDG_SESSION_ID", "c7");
+TEST_F(PowerActionsTest, EachActionReachesLogindOnceWithItsArgument) {
+    ScopedEnv session("XDG_SESSION_ID", "c7");
     struct Case {
         int action;
+        bool interactive;
         const char* call;
     };
     const Case cases[] = {
-        {0, "PowerOff(false)"}, {1, "Reboot(false)"},    {2, "TerminateSession(c7)"},
-        {3, "Suspend(false)"},  {4, "Hibernate(false)"},
+        {0, false, "PowerOff(false)"},      {1, false, "Reboot(false)"},
+        {2, false, "TerminateSession(c7)"}, {3, false, "Suspend(false)"},
+        {4, false, "Hibernate(false)"},     {0, true, "PowerOff(true)"},
+        {3, true, "Suspend(true)"},
     };
     LogindPower power(mock_->Connection());
     for (const Case& c : cases) {
         mock_->ClearCalls();
-        PerformPowerAction(power, PowerActionOf(c.action));
-        EXPECT_EQ(mock_->Calls(), QStringList{QString::fromLatin1(c.call)}) << c.action;
+        const PowerOutcome outcome = Answer([&](Power::Done done) {
+            EXPECT_TRUE(PerformPowerAction(power, PowerActionOf(c.action), c.interactive, done));
+        });
+        EXPECT_EQ(outcome.kind, PowerOutcome::Kind::Done) << c.call;
+        EXPECT_EQ(mock_->Calls(), QStringList{QString::fromLatin1(c.call)}) << c.call;
     }
-    qunsetenv("XDG_SESSION_ID");
 }
 
 TEST_F(PowerActionsTest, EntryPointsMapTheProgramsFlags) {
     LogindPower power(mock_->Connection());
-    EXPECT_TRUE(ExitWindowsPrivileged(power, 13));
-    EXPECT_TRUE(ExitWindowsPrivileged(power, 6));
-    EXPECT_TRUE(SuspendSystem(power, true, false, false));
+    Answer([&](Power::Done done) { ExitWindowsPrivileged(power, 13, false, done); });
+    Answer([&](Power::Done done) { ExitWindowsPrivileged(power, 6, false, done); });
+    Answer([&](Power::Done done) { SuspendSystem(power, true, false, done); });
     EXPECT_EQ(mock_->Calls(),
               (QStringList{"PowerOff(false)", "Reboot(false)", "Hibernate(false)"}));
 }
 
 TEST_F(PowerActionsTest, LogOffFindsTheOwnSessionByPidWhenTheEnvironmentHasNone) {
     qunsetenv("XDG_SESSION_ID");
-    QDBusMessage add =
-        QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
-                                       "org.freedesktop.DBus.Mock", "AddSession");
-    add << QString("s42") << QString("seat0") << 1000u << QString("user") << true;
-    mock_->Connection().call(add);
+    mock_->MockCall("AddSession", {QString("s42"), QString("seat0"), 1000u, QString("user"), true});
     mock_->AddManagerMethod("GetSessionByPID", "u", "o",
                             "ret = dbus.ObjectPath('/org/freedesktop/login1/session/s42')");
     mock_->ClearCalls();
 
     LogindPower power(mock_->Connection());
-    EXPECT_TRUE(ExitWindowsPrivileged(power, 4));
+    EXPECT_EQ(Answer([&](Power::Done done) { ExitWindowsPrivileged(power, 4, false, done); }).kind,
+              PowerOutcome::Kind::Done);
     const QStringList calls = mock_->Calls();
     ASSERT_EQ(calls.size(), 2);
     EXPECT_TRUE(calls[0].startsWith("GetSessionByPID("));
@@ -74,19 +93,111 @@ TEST_F(PowerActionsTest, LogOffFindsTheOwnSessionByPidWhenTheEnvironmentHasNone)
 
 TEST_F(PowerActionsTest, ActionIndexOutsideTheTableDoesNothing) {
     LogindPower power(mock_->Connection());
-    PerformPowerAction(power, PowerActionOf(-1));
-    PerformPowerAction(power, PowerActionOf(5));
+    bool answered = false;
+    EXPECT_FALSE(PerformPowerAction(power, PowerActionOf(-1), false,
+                                    [&](const PowerOutcome&) { answered = true; }));
+    EXPECT_FALSE(PerformPowerAction(power, PowerActionOf(5), false,
+                                    [&](const PowerOutcome&) { answered = true; }));
+    QTest::qWait(100);
+    EXPECT_FALSE(answered);
     EXPECT_TRUE(mock_->Calls().isEmpty());
 }
 
-TEST(PowerWithoutBus, EveryActionReturnsFalseSilently) {
+// A refusal is told apart from a lock that blocks the action for now; the blocker is named from
+// logind's list of locks, whose first block lock on the action's kind counts.
+TEST_F(PowerActionsTest, ErrorsAreToldApartAsBlockedOrRefused) {
+    const QString blocked =
+        "raise dbus.exceptions.DBusException('Operation inhibited', "
+        "name='org.freedesktop.login1.BlockedByInhibitorLock')";
+    const QString denied =
+        "raise dbus.exceptions.DBusException('Access denied', "
+        "name='org.freedesktop.DBus.Error.AccessDenied')";
+    struct Case {
+        const char* method;
+        QString code;
+        const char* blockInhibited;
+        PowerOutcome::Kind kind;
+        const char* who;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"PowerOff", blocked, "", PowerOutcome::Kind::Blocked, "Zálohování", "Operation inhibited"},
+        {"PowerOff", denied, "shutdown:idle", PowerOutcome::Kind::Blocked, "Zálohování",
+         "Access denied"},
+        {"PowerOff", denied, "", PowerOutcome::Kind::Refused, "", "Access denied"},
+        {"Suspend", denied, "shutdown", PowerOutcome::Kind::Refused, "", "Access denied"},
+        // Blocked, but by nobody logind lists.
+        {"Suspend", blocked, "", PowerOutcome::Kind::Blocked, "", "Operation inhibited"},
+        // Last: logind lets go of the lock taken for it a moment after the descriptor closes.
+        {"Suspend", denied, "sleep", PowerOutcome::Kind::Blocked, "Přehrávač", "Access denied"},
+    };
+    const QDBusUnixFileDescriptor backup =
+        mock_->Inhibit("shutdown", "Zálohování", "Probíhá záloha", "block");
+    const QDBusUnixFileDescriptor delay = mock_->Inhibit("sleep", "Síť", "Odpojuje se", "delay");
+    LogindPower power(mock_->Connection());
+    for (const Case& c : cases) {
+        SetUp();
+        mock_->AddManagerMethod(c.method, "b", "", c.code);
+        mock_->SetManagerProperty("BlockInhibited", QString::fromLatin1(c.blockInhibited));
+        std::optional<QDBusUnixFileDescriptor> player;
+        if (QString::fromUtf8(c.who) == "Přehrávač") {
+            player = mock_->Inhibit("sleep:idle", "Přehrávač", "Hraje film", "block");
+        }
+        const PowerRequest request =
+            QString(c.method) == "PowerOff" ? PowerRequest::PowerOff : PowerRequest::Suspend;
+        const PowerOutcome outcome =
+            Answer([&](Power::Done done) { power.Request(request, false, done); });
+        const QString label = QString("%1 %2").arg(c.method, c.blockInhibited);
+        EXPECT_EQ(outcome.kind, c.kind) << label.toStdString();
+        EXPECT_EQ(outcome.who, QString::fromUtf8(c.who)) << label.toStdString();
+        EXPECT_EQ(outcome.error, QString::fromLatin1(c.error)) << label.toStdString();
+        EXPECT_EQ(mock_->ActionCalls().size(), 1) << label.toStdString();
+    }
+}
+
+TEST_F(PowerActionsTest, IdleLocksAreHeldWhileTheirReasonsLast) {
+    LogindPower power(mock_->Connection());
+    const QString armed = "idle/Somnivo/Je nastaven vypínač/block";
+    const QString playing = "idle/Somnivo/Přehrává se hudba/block";
+    IdleInhibitors locks(power);
+    auto heldAre = [&](const QStringList& expected) {
+        return QTest::qWaitFor([&] { return mock_->Inhibitors() == expected; }, 5000);
+    };
+    locks.Follow(true, false, false);
+    EXPECT_TRUE(heldAre({armed}));
+    locks.Follow(true, true, false);
+    EXPECT_TRUE(heldAre({armed, playing}));
+    locks.Follow(true, true, true);  // an action is asked for: both go first
+    EXPECT_TRUE(heldAre({}));
+    locks.Follow(false, true, false);
+    EXPECT_TRUE(heldAre({playing}));
+    locks.Follow(false, false, false);
+    EXPECT_TRUE(heldAre({}));
+
+    // Let go before logind answered: the lock it hands out is closed with the answer.
+    locks.Follow(true, false, false);
+    locks.Follow(false, false, false);
+    QTest::qWait(300);
+    EXPECT_TRUE(heldAre({}));
+}
+
+TEST(PowerWithoutBus, EveryRequestIsRefusedLaterAndNothingCanBeChecked) {
     LogindPower power(
         QDBusConnection::connectToBus(QString("unix:path=/nonexistent/bus"), QString("no-bus")));
-    EXPECT_FALSE(ExitWindowsPrivileged(power, 13));
-    EXPECT_FALSE(ExitWindowsPrivileged(power, 6));
-    EXPECT_FALSE(ExitWindowsPrivileged(power, 4));
-    EXPECT_FALSE(SuspendSystem(power, false, false, false));
-    EXPECT_FALSE(SuspendSystem(power, true, false, false));
+    for (int action = 0; action < 5; ++action) {
+        ScopedEnv session("XDG_SESSION_ID", action == 2 ? "c7" : "");
+        const PowerOutcome outcome = Answer([&](Power::Done done) {
+            PerformPowerAction(power, PowerActionOf(action), false, done);
+        });
+        EXPECT_EQ(outcome.kind, PowerOutcome::Kind::Refused) << action;
+        EXPECT_FALSE(outcome.error.isEmpty()) << action;
+    }
+    std::optional<PowerCheck> check;
+    power.Check(PowerRequest::Hibernate, [&](PowerCheck answer) { check = answer; });
+    EXPECT_FALSE(check.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return check.has_value(); }, 5000));
+    EXPECT_EQ(*check, PowerCheck::Unknown);
+    EXPECT_NE(power.InhibitIdle("x"), nullptr);
 }
 
 }  // namespace

@@ -3,12 +3,18 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QUrl>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "platform/Notifications.h"
 #include "platform/Power.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
@@ -78,22 +84,110 @@ class RecordingDesktop : public Desktop {
     bool result = true;
 };
 
-// Power actions that record their calls and accept them all.
+// Power that records its requests, with the time of day on `clock` when one is given, and
+// answers at once: with `outcome` to requests, with `check` to checks. The idle locks it hands
+// out are in `locks` while they live.
 class RecordingPower : public Power {
   public:
-    bool PowerOff() override { return Record("PowerOff"); }
-    bool Reboot() override { return Record("Reboot"); }
-    bool LogOff() override { return Record("LogOff"); }
-    bool Suspend() override { return Record("Suspend"); }
-    bool Hibernate() override { return Record("Hibernate"); }
+    void Request(PowerRequest request, bool interactive, Done done) override {
+        calls << NameOf(request);
+        interactives << interactive;
+        locksAtRequests << locks.size();
+        if (clock != nullptr) {
+            times << QTime::fromMSecsSinceStartOfDay(
+                         static_cast<int>(std::llround(clock->TimeOfDay() * 86400000.0)))
+                         .toString(QStringLiteral("HH:mm:ss.zzz"));
+        }
+        done(outcome);
+    }
+    void Check(PowerRequest request, Checked checked) override {
+        checks << NameOf(request);
+        if (deferChecks) {
+            pendingChecks << checked;
+        } else {
+            checked(check);
+        }
+    }
+    std::unique_ptr<PowerLock> InhibitIdle(const QString& why) override {
+        return std::make_unique<Lock>(locks, why);
+    }
 
+    static QString NameOf(PowerRequest request) {
+        const char* names[] = {"PowerOff", "Reboot", "LogOff", "Suspend", "Hibernate"};
+        return QString::fromLatin1(names[static_cast<int>(request)]);
+    }
+
+    const Clock* clock = nullptr;
     QStringList calls;
+    QList<bool> interactives;
+    QStringList times;
+    QStringList checks;
+    QStringList locks;
+    QList<qsizetype> locksAtRequests;
+    PowerOutcome outcome;
+    PowerCheck check = PowerCheck::Yes;
+    // Checks wait for the test to answer them.
+    bool deferChecks = false;
+    QList<Checked> pendingChecks;
 
   private:
-    bool Record(const char* name) {
-        calls << QString::fromLatin1(name);
-        return true;
+    class Lock : public PowerLock {
+      public:
+        Lock(QStringList& locks, QString why) : locks_(locks), why_(std::move(why)) {
+            locks_ << why_;
+        }
+        ~Lock() override { locks_.removeOne(why_); }
+
+      private:
+        QStringList& locks_;
+        QString why_;
+    };
+};
+
+// Notifications that record what they were asked to show and close. Each new one gets the next
+// id; with no `server`, or a server without `actions` for a notice that has some, none is shown
+// and the answer is 0.
+class RecordingNotifications : public Notifications {
+  public:
+    struct Sent {
+        uint replaces;
+        Notice notice;
+        uint id;
+    };
+    void Notify(uint replaces, const Notice& notice, Shown shown) override {
+        const bool shows = server && (actions || notice.actions.isEmpty());
+        const uint id = !shows ? 0 : replaces != 0 ? replaces : nextId++;
+        sent << Sent{replaces, notice, id};
+        if (deferred) {
+            pending << [shown, id] { shown(id); };
+        } else {
+            shown(id);
+        }
     }
+    void AnswerPending() {
+        const QList<std::function<void()>> answers = std::exchange(pending, {});
+        for (const auto& answer : answers) {
+            answer();
+        }
+    }
+    void Close(uint id) override { closed << id; }
+    void Invoke(uint id, const QString& key) { Q_EMIT ActionInvoked(id, key); }
+    QStringList Bodies() const {
+        QStringList bodies;
+        for (const Sent& s : sent) {
+            bodies << s.notice.body;
+        }
+        return bodies;
+    }
+
+    bool server = true;
+    bool actions = true;
+    uint nextId = 1;
+    // Answers wait for AnswerPending().
+    bool deferred = false;
+    QList<std::function<void()>> pending;
+    QList<Sent> sent;
+    QList<uint> closed;
 };
 
 // A volume the test sets, recording what is written.
@@ -144,15 +238,19 @@ class RecordingMixer : public Mixer {
 
 // A double for every service, handed to a window as one.
 struct FakeServices {
-    Services AllServices() { return {clock, dialogs, power, volume, desktop, system, mixer}; }
+    FakeServices() { power.clock = &clock; }
+    Services AllServices() {
+        return {clock, dialogs, power, volume, desktop, system, mixer, notifications};
+    }
     // The same doubles but for the dialogs and the desktop.
     Services With(Dialogs& otherDialogs, Desktop& otherDesktop) {
-        return {clock, otherDialogs, power, volume, otherDesktop, system, mixer};
+        return {clock, otherDialogs, power, volume, otherDesktop, system, mixer, notifications};
     }
 
     FakeClock clock;
     RecordingDialogs dialogs;
     RecordingPower power;
+    RecordingNotifications notifications;
     FakeVolume volume;
     RecordingDesktop desktop;
     FakeSystemInfo system;

@@ -3,6 +3,7 @@
 #include <sys/prctl.h>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 
@@ -80,4 +81,27 @@ bool PulseServer::Pactl(const QStringList& arguments, QString* output) const {
         *output = QString::fromLocal8Bit(pactl.readAllStandardOutput());
     }
     return true;
+}
+
+namespace {
+
+int FirstVolume(const QString& text) {
+    static const QRegularExpression volume(QStringLiteral("Volume: [a-z-]+: (\\d+) "));
+    const QRegularExpressionMatch match = volume.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+}  // namespace
+
+int PulseServer::StreamVolume() const {
+    QString text;
+    return Pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")}, &text) ? FirstVolume(text)
+                                                                                 : -1;
+}
+
+int PulseServer::SinkVolume() const {
+    QString text;
+    return Pactl({QStringLiteral("get-sink-volume"), QStringLiteral("@DEFAULT_SINK@")}, &text)
+               ? FirstVolume(text)
+               : -1;
 }

@@ -22,6 +22,10 @@ class PulseServer {
     QString Failure() const { return failure_; }
     // Runs pactl against this server; false when it fails. `output` gets its standard output.
     bool Pactl(const QStringList& arguments, QString* output = nullptr) const;
+    // The raw volume (65536 is 100 %) of the first channel of the first stream playing into the
+    // server, and of the default sink; -1 when there is none.
+    int StreamVolume() const;
+    int SinkVolume() const;
 
   private:
     QProcessEnvironment Environment() const;

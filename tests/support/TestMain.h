@@ -6,9 +6,10 @@
 #include <QTemporaryDir>
 
 // Runs the tests of a program on an application object of the given kind: QCoreApplication
-// where no test makes a window, QApplication where one does. Tests run without a display.
-template <class Application>
-int RunTests(int argc, char** argv) {
+// where no test makes a window, QApplication where one does, the program's own where a test needs
+// what it adds; `more` goes to its constructor after the arguments. Tests run without a display.
+template <class Application, class... More>
+int RunTests(int argc, char** argv, More&... more) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -16,6 +17,6 @@ int RunTests(int argc, char** argv) {
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     ::testing::InitGoogleTest(&argc, argv);
-    Application app(argc, argv);
+    Application app(argc, argv, more...);
     return RUN_ALL_TESTS();
 }

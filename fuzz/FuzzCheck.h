@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+// The fuzzer's input as bytes, not copied: reading past its end is caught by the address checks.
+inline QByteArray FuzzInput(const uint8_t* data, size_t size) {
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(data),
+                                   static_cast<qsizetype>(size));
+}
+
+// Stops on a broken promise, so that libFuzzer keeps the input that shows it.
+inline void FuzzCheck(bool holds, const char* promise, const QByteArray& detail = {}) {
+    if (holds) {
+        return;
+    }
+    std::fprintf(stderr, "Broken: %s\n%s\n", promise,
+                 detail.toPercentEncoding(" =[];|").constData());
+    std::abort();
+}

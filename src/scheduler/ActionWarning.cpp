@@ -1,0 +1,117 @@
+#include "scheduler/ActionWarning.h"
+
+#include <QPointer>
+#include <cmath>
+
+#include "platform/Clock.h"
+#include "platform/Notifications.h"
+#include "scheduler/TimeValue.h"
+
+namespace {
+const QString kCancel = QStringLiteral("zrusit");
+const QString kPostpone = QStringLiteral("odlozit");
+}  // namespace
+
+ActionWarning::ActionWarning(const Clock& clock, Notifications& notifications,
+                             WarningWindow& window)
+    : clock_(clock), notifications_(notifications), window_(window) {
+    connect(&notifications_, &Notifications::ActionInvoked, this, &ActionWarning::ActionInvoked);
+    connect(&notifications_, &Notifications::Closed, this, &ActionWarning::Closed);
+    window_.OnCancel = [this] { Q_EMIT CancelChosen(); };
+    window_.OnPostpone = [this] { Q_EMIT PostponeChosen(); };
+    window_.OnDismiss = [this] { WindowDismissed(); };
+}
+
+void ActionWarning::Show(const QString& body, const QString& postponeLabel) {
+    body_ = body;
+    postponeLabel_ = postponeLabel;
+    switch (where_) {
+        case Where::None:
+            ++warning_;
+            where_ = Where::Asking;
+            Notify(0);
+            break;
+        case Where::Notification:
+            if (body_ != sentBody_ && SecondPassed()) {
+                Notify(id_);
+            }
+            break;
+        case Where::Window:
+            window_.ShowWarning(body_, postponeLabel_);
+            break;
+        case Where::Asking:
+        case Where::Dismissed:
+            break;
+    }
+}
+
+// Compared in whole milliseconds: a second as a fraction of a day does not add up exactly.
+bool ActionWarning::SecondPassed() const {
+    return std::llround((clock_.Now() - sentAt_) * 86400000.0) >= 1000;
+}
+
+void ActionWarning::Notify(uint replaces) {
+    sentBody_ = body_;
+    sentAt_ = clock_.Now();
+    const Notice notice{
+        body_, true, {kCancel, QStringLiteral("Zrušit"), kPostpone, postponeLabel_}};
+    QPointer<ActionWarning> self(this);
+    const int warning = warning_;
+    notifications_.Notify(replaces, notice, [self, warning](uint id) {
+        if (self) {
+            self->Answered(warning, id);
+        }
+    });
+}
+
+void ActionWarning::Answered(int warning, uint id) {
+    if (warning != warning_) {
+        // Taken away while it was on its way.
+        if (id != 0) {
+            notifications_.Close(id);
+        }
+        return;
+    }
+    if (where_ == Where::Asking && id == 0) {
+        where_ = Where::Window;
+        window_.ShowWarning(body_, postponeLabel_);
+    } else if (where_ == Where::Asking || (where_ == Where::Notification && id != 0)) {
+        where_ = Where::Notification;
+        id_ = id;
+    }
+}
+
+void ActionWarning::Close() {
+    if ((where_ == Where::Notification || where_ == Where::Dismissed) && id_ != 0) {
+        notifications_.Close(id_);
+    } else if (where_ == Where::Window) {
+        window_.HideWarning();
+    }
+    where_ = Where::None;
+    id_ = 0;
+    ++warning_;
+}
+
+void ActionWarning::ActionInvoked(uint id, const QString& key) {
+    if (id == 0 || id != id_ || (where_ != Where::Notification && where_ != Where::Dismissed)) {
+        return;
+    }
+    if (key == kCancel) {
+        Q_EMIT CancelChosen();
+    } else if (key == kPostpone) {
+        Q_EMIT PostponeChosen();
+    }
+}
+
+void ActionWarning::Closed(uint id) {
+    if (where_ == Where::Notification && id == id_) {
+        where_ = Where::Dismissed;
+    }
+}
+
+// Like a notification the user closed, the window stays closed until the next warning.
+void ActionWarning::WindowDismissed() {
+    if (where_ == Where::Window) {
+        where_ = Where::Dismissed;
+    }
+}

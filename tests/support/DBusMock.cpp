@@ -1,0 +1,222 @@
+#include "support/DBusMock.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMetaType>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+
+const QString kMock = QStringLiteral("org.freedesktop.DBus.Mock");
+const QString kLogind = QStringLiteral("org.freedesktop.login1");
+const QString kLogindPath = QStringLiteral("/org/freedesktop/login1");
+const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
+const QString kNotifications = QStringLiteral("org.freedesktop.Notifications");
+const QString kNotificationsPath = QStringLiteral("/org/freedesktop/Notifications");
+
+QVariant Unwrapped(const QVariant& value) {
+    return value.canConvert<QDBusVariant>() ? value.value<QDBusVariant>().variant() : value;
+}
+
+QString Describe(const QVariant& value) {
+    return Unwrapped(value).toString();
+}
+
+// The calls of a GetCalls or GetMethodCalls answer: their names (empty for the latter) and
+// arguments.
+QList<std::pair<QString, QVariantList>> CallsOf(const QDBusMessage& reply, bool named) {
+    QList<std::pair<QString, QVariantList>> calls;
+    if (reply.arguments().isEmpty()) {
+        return calls;
+    }
+    const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        quint64 stamp = 0;
+        QString name;
+        QVariantList args;
+        list.beginStructure();
+        list >> stamp;
+        if (named) {
+            list >> name;
+        }
+        list >> args;
+        list.endStructure();
+        calls.append({name, args});
+    }
+    list.endArray();
+    return calls;
+}
+
+}  // namespace
+
+DBusMock::DBusMock(const QString& templateName, const QString& service, const QString& path,
+                   bool systemBus, const QString& parameters)
+    : service_(service), path_(path) {
+    daemon_.setProgram(QStringLiteral("dbus-daemon"));
+    daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
+                          QStringLiteral("--print-address=1")});
+    daemon_.start();
+    if (!daemon_.waitForStarted(5000) || !daemon_.waitForReadyRead(5000)) {
+        return;
+    }
+    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(systemBus ? QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS")
+                         : QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               address_);
+    mock_.setProcessEnvironment(env);
+    mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList arguments{QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                          systemBus ? QStringLiteral("--system") : QStringLiteral("--session"),
+                          QStringLiteral("--template"), templateName};
+    if (!parameters.isEmpty()) {
+        arguments << QStringLiteral("--parameters") << parameters;
+    }
+    mock_.start(QStringLiteral("/usr/bin/python3"), arguments);
+    if (!mock_.waitForStarted(5000)) {
+        return;
+    }
+    connectionName_ = QStringLiteral("dbus-mock-%1").arg(reinterpret_cast<quintptr>(this));
+    QDBusConnection bus = QDBusConnection::connectToBus(address_, connectionName_);
+    const QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired()) {
+        if (bus.isConnected() && bus.interface()->isServiceRegistered(service_)) {
+            started_ = true;
+            return;
+        }
+        QThread::msleep(50);
+    }
+}
+
+DBusMock::~DBusMock() {
+    QDBusConnection::disconnectFromBus(connectionName_);
+    for (QProcess* process : {&mock_, &daemon_}) {
+        process->terminate();
+        if (!process->waitForFinished(3000)) {
+            process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+}
+
+QDBusConnection DBusMock::Connection() const {
+    return QDBusConnection(connectionName_);
+}
+
+QDBusMessage DBusMock::MockCall(const QString& method, const QVariantList& arguments) const {
+    QDBusMessage call = QDBusMessage::createMethodCall(service_, path_, kMock, method);
+    call.setArguments(arguments);
+    return Connection().call(call, QDBus::Block, 5000);
+}
+
+QStringList DBusMock::Calls() const {
+    QStringList calls;
+    for (const auto& [name, args] : CallsOf(MockCall(QStringLiteral("GetCalls"), {}), true)) {
+        QStringList texts;
+        for (const QVariant& arg : args) {
+            texts << Describe(arg);
+        }
+        calls << name + QLatin1Char('(') + texts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return calls;
+}
+
+void DBusMock::ClearCalls() {
+    MockCall(QStringLiteral("ClearCalls"), {});
+}
+
+void DBusMock::AddMethod(const QString& interface, const QString& name, const QString& in,
+                         const QString& out, const QString& code) {
+    MockCall(QStringLiteral("AddMethod"), {interface, name, in, out, code});
+}
+
+LogindMock::LogindMock(const QString& parameters)
+    : DBusMock(QStringLiteral("logind"), kLogind, kLogindPath, true, parameters) {}
+
+QStringList LogindMock::ActionCalls() const {
+    static const QRegularExpression action(
+        QStringLiteral("^(PowerOff|Reboot|TerminateSession|Suspend|Hibernate)\\("));
+    return Calls().filter(action);
+}
+
+QStringList LogindMock::Inhibitors() const {
+    const QDBusMessage reply =
+        Connection().call(QDBusMessage::createMethodCall(kLogind, kLogindPath, kManager,
+                                                         QStringLiteral("ListInhibitors")),
+                          QDBus::Block, 5000);
+    QStringList held;
+    if (reply.arguments().isEmpty()) {
+        return held;
+    }
+    const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        QString what, who, why, mode;
+        uint uid = 0, pid = 0;
+        list.beginStructure();
+        list >> what >> who >> why >> mode >> uid >> pid;
+        list.endStructure();
+        held << QStringList{what, who, why, mode}.join(QLatin1Char('/'));
+    }
+    list.endArray();
+    return held;
+}
+
+void LogindMock::AddManagerMethod(const QString& name, const QString& in, const QString& out,
+                                  const QString& code) {
+    AddMethod(kManager, name, in, out, code);
+}
+
+void LogindMock::SetManagerProperty(const QString& name, const QVariant& value) {
+    const QDBusMessage added = MockCall(QStringLiteral("AddProperty"),
+                                        {kManager, name, QVariant::fromValue(QDBusVariant(value))});
+    if (added.type() == QDBusMessage::ErrorMessage) {
+        MockCall(QStringLiteral("UpdateProperties"),
+                 {kManager, QVariant::fromValue(QVariantMap{{name, value}})});
+    }
+}
+
+QDBusUnixFileDescriptor LogindMock::Inhibit(const QString& what, const QString& who,
+                                            const QString& why, const QString& mode) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kLogind, kLogindPath, kManager, QStringLiteral("Inhibit"));
+    call << what << who << why << mode;
+    const QDBusMessage reply = Connection().call(call, QDBus::Block, 5000);
+    return reply.arguments().value(0).value<QDBusUnixFileDescriptor>();
+}
+
+NotificationMock::NotificationMock(const QString& capabilities)
+    : DBusMock(QStringLiteral("notification_daemon"), kNotifications, kNotificationsPath, false,
+               capabilities.isEmpty()
+                   ? QString()
+                   : QStringLiteral("{\"capabilities\": \"%1\"}").arg(capabilities)) {}
+
+QList<NotificationMock::Notification> NotificationMock::Notified() const {
+    QList<Notification> notified;
+    const QDBusMessage reply =
+        MockCall(QStringLiteral("GetMethodCalls"), {QStringLiteral("Notify")});
+    for (const auto& [name, args] : CallsOf(reply, false)) {
+        if (args.size() < 8) {
+            continue;
+        }
+        const QVariantMap hints = qdbus_cast<QVariantMap>(Unwrapped(args[6]));
+        notified << Notification{Unwrapped(args[1]).toUInt(),
+                                 Unwrapped(args[2]).toString(),
+                                 Unwrapped(args[3]).toString(),
+                                 Unwrapped(args[4]).toString(),
+                                 Unwrapped(args[5]).toStringList(),
+                                 Unwrapped(hints.value(QStringLiteral("urgency"))).toInt()};
+    }
+    return notified;
+}
+
+void NotificationMock::Invoke(uint id, const QString& key) {
+    MockCall(QStringLiteral("EmitSignal"),
+             {kNotifications, QStringLiteral("ActionInvoked"), QStringLiteral("us"),
+              QVariant::fromValue(QVariantList{id, key})});
+}
