@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <csignal>
 
+#include "app/Mpris.h"
+#include "app/SingleInstance.h"
+#include "app/Startup.h"
 #include "app/TMain1.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -21,6 +24,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/Volume.h"
 #include "playlist/PlayListFile.h"
+#include "playlist/TForm2.h"
 
 SomnivoApplication::SomnivoApplication(int& argc, char** argv, Dialogs& dialogs)
     : QApplication(argc, argv), dialogs_(dialogs) {
@@ -105,9 +109,48 @@ void RouteSessionEndTo(TMain1& main) {
     }
 }
 
+namespace {
+
+// Another start may have claimed the name since this one looked: this one then hands over too.
+std::optional<int> ClaimName(SingleInstance& instance, const QDBusConnection& bus,
+                             const CommandLine& line) {
+    if (!bus.isConnected() || instance.Claim(bus)) {
+        return std::nullopt;
+    }
+    return ExitCodeAfter(HandOverTo(bus, line.arguments));
+}
+
+// Shows the main window, or hides it as asked, and carries the command line out once the
+// program runs.
+void Begin(TMain1& main, const CommandLine& line) {
+    if (line.hidden) {
+        main.SpeedButton1Click();
+    } else {
+        main.show();
+    }
+    QTimer::singleShot(
+        0, &main, [&main, line] { main.RunFromOutside([&main, line] { main.CarryOut(line); }); });
+}
+
+}  // namespace
+
 int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)>& afterShow) {
+    const CommandLine line = ReadCommandLine(argc, argv);
+    if (const auto exitCode = EndAtOnce(line)) {
+        return *exitCode;
+    }
+    if (const auto exitCode = HandOverToRunningSomnivo(line, argv[0])) {
+        return *exitCode;
+    }
+    // Qt takes no options from our command line.
+    int qtArgc = 1;
     QtDialogs dialogs;
-    SomnivoApplication app(argc, argv, dialogs);
+    SomnivoApplication app(qtArgc, argv, dialogs);
+    SingleInstance instance;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (const auto exitCode = ClaimName(instance, bus, line)) {
+        return *exitCode;
+    }
     SystemClock clock;
     LogindPower power;
     PulseVolume volume;
@@ -122,7 +165,16 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)
     // The session manager asks before a log-off or shutdown that it does not force.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, windows.main.get(),
                      [&windows] { windows.main->SaveSettingsForSessionEnd(); });
-    windows.main->show();
+    MprisService mpris(*windows.main, windows.playlist->Tracks(),
+                       *windows.playlist->ListB->model());
+    mpris.Publish(bus);
+    instance.OnHandOver = [&windows](const QList<QByteArray>& arguments) {
+        const CommandLine later = ParseCommandLine(arguments, "/");
+        if (later.outcome == CommandLine::Outcome::Run) {
+            windows.main->RunFromOutside([&] { windows.main->CarryOutLaterStart(later); });
+        }
+    };
+    Begin(*windows.main, line);
     if (afterShow) {
         QTimer::singleShot(0, windows.main.get(),
                            [&] { afterShow(*windows.main, *windows.playlist); });

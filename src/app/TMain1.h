@@ -35,6 +35,7 @@ class TSRClock;
 class TTrayIcon;
 class TVarovani;
 class TrackList;
+struct CommandLine;
 class TrayMenu;
 
 // The files the program keeps between runs.
@@ -43,6 +44,11 @@ struct KeptFiles {
     // The automatic play list; empty when it cannot be kept.
     QString autoPlayList;
 };
+
+// The player's state as its controls keep it (the timers and the title panel), for those outside
+// the window. After Stop a click on the bar plays the file on with the title panel still reading
+// "Stop": stopped, as the window shows it.
+enum class PlayerState { Stopped, Playing, Paused };
 
 // The main window: the switch-off scheduler, the player's controls and the toolbar. It is the
 // player of the track list, and it makes the windows it opens: the About window, the play list
@@ -194,6 +200,42 @@ class TMain1 : public QWidget, public TrackPlayer {
     void SRClock2MouseDown(Qt::MouseButton button);
     void SRClock3MouseDown(Qt::MouseButton button);
 
+    // Driven from outside: the command line of a start, the desktop's media controls. Each goes
+    // through the operations the buttons call, as a user would press them.
+    PlayerState State() const;
+    // Counts the openings of a track: every track played, or played again, gets a new number.
+    int TrackSerial() const { return trackSerial_; }
+    // The open track's length in milliseconds; 0 with nothing open or while it is not known.
+    qint64 KnownLength();
+    // Adds the files as a drop does; with `line.play`, plays the first file added (without
+    // one, plays unless playing). Then stops the switch or arms it as the line asks.
+    void CarryOut(const CommandLine& line);
+    // A later start's command line: shows the window (hides it with `line.hidden`), then
+    // carries the line out.
+    void CarryOutLaterStart(const CommandLine& line);
+    // Play, where playing goes on undisturbed and an empty list asks for nothing.
+    void PlayUnlessPlaying();
+    // Moves the open track to `ms` as a click on the bar does.
+    void MoveToPosition(qint64 ms);
+    // Stops an active switch, chooses the mode, the clock's value (a time of day, or the
+    // duration, in days) and the action on the window, and activates the switch with SpustitClick.
+    void ArmSwitchAs(SwitchMode mode, double clockValue, std::optional<PowerAction> action);
+    // Runs a request from outside the window with its errors reported as a handler's are.
+    void RunFromOutside(const std::function<void()>& operation);
+    // Zastavit, when the switch can be stopped.
+    void CancelSwitch();
+
+  Q_SIGNALS:
+    // The player announces its changes; outside drivers listen.
+    void Playing();
+    void Paused();
+    void Stopped();
+    // Another track was opened, the open one closed, or its length became known.
+    void TrackChanged();
+    // The open track was moved to `ms` other than by playing on.
+    void Seeked(qint64 ms);
+    void VolumeChanged(int level);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -251,6 +293,8 @@ class TMain1 : public QWidget, public TrackPlayer {
     void ComeToRest();
     void ResumeAtBar();
     void TrackEnded();
+    void PlayEntry(int index);
+    void AnnouncePlayer();
     void CreateSleepParts();
     TrackNow PlayingTrack();
     void ArmSleep();
@@ -271,6 +315,15 @@ class TMain1 : public QWidget, public TrackPlayer {
     MissedTarget missed_;
     int clock2Group_ = 0;
     int clock3Group_ = 0;
+    int trackSerial_ = 0;
+    // What the player announced last.
+    struct AnnouncedTrack {
+        int serial = 0;
+        bool open = false;
+        qint64 length = 0;
+        bool operator==(const AnnouncedTrack&) const = default;
+    } announcedTrack_;
+    PlayerState announcedState_ = PlayerState::Stopped;
     // The switch's trust: the system's check before arming, the warning, the retries of a
     // blocked action and the idle locks.
     bool checking_ = false;

@@ -70,6 +70,7 @@ void TMain1::ScrollBar1Change() {
     SetWaveVolume(services_.volume, ScrollBar1->value());
     SetMidiVolume(services_.volume, ScrollBar1->value());
     Panel13->setText(PlayerRules::PercentText(ScrollBar1->value(), ScrollBar1->maximum()));
+    Q_EMIT VolumeChanged(ScrollBar1->value());
 }
 
 bool TMain1::eventFilter(QObject* watched, QEvent* event) {

@@ -50,8 +50,11 @@ void TMain1::PlayCurrentTrack() {
     } catch (const MediaSystemError& error) {
         // Not a fact about the files: the list stays whole and the user is told once.
         ComeToRest();
+        AnnouncePlayer();
         ReportError(services_.dialogs, error.Text());
+        return;
     }
+    AnnouncePlayer();
 }
 
 // One attempt of a recovery chain; `tried` holds the paths the chain has attempted, so that an
@@ -70,6 +73,7 @@ bool TMain1::PlayTrack(QList<QByteArray>& tried) {
         MP().SetNativeFileName(path);
         tracks_.Select(TrackList::ListA, current);
         MP().Open();
+        ++trackSerial_;
         MP().Play();
         Timer11.start();
         TitleText = PlayerRules::TitleText(FileNameOf(path), false);
@@ -143,6 +147,7 @@ void TMain1::Timer11Timer() {
     if (TrackLoaded() && MP().Ended()) {
         TrackEnded();
     }
+    AnnouncePlayer();
 }
 
 void TMain1::TrackEnded() {
@@ -179,6 +184,8 @@ void TMain1::ResumeAtBar() {
     Timer2.start();
     MP().SetPosition(Bar->value());
     MP().Play();
+    Q_EMIT Seeked(Bar->value());
+    AnnouncePlayer();
 }
 
 void TMain1::PauseClick() {
@@ -186,6 +193,7 @@ void TMain1::PauseClick() {
         MP().Pause();
         Timer2.stop();
         Panel11->setText(kPaused);
+        AnnouncePlayer();
     } else if (IsPaused()) {
         ResumeAtBar();
     }
@@ -201,6 +209,7 @@ void TMain1::StopClick() {
     Panel11->setText(kStopped);
     Bar->setValue(0);
     Panel12->setText(QStringLiteral("- - : - -"));
+    AnnouncePlayer();
 }
 
 void TMain1::NextClick() {
@@ -239,6 +248,7 @@ bool TMain1::LookAtPlayingFile(const QByteArray& path, const std::function<void(
     if (MP().IsOpen() && MP().NativeFileName() == path) {
         MP().SetPosition(position);
         MP().Play();
+        Q_EMIT Seeked(position);
     }
     return true;
 }
@@ -258,14 +268,59 @@ void TMain1::BarMouseDown(Qt::MouseButton button, int x) {
         const qint64 length = MP().Length();
         // The divisor follows the window's outer width, not the bar's own.
         const int divisor = PlaceOf(*this).width - kBarLeft - 63;
-        const auto target = static_cast<qint64>(double(length) / divisor * x);
-        Bar->setValue(static_cast<int>(std::clamp<qint64>(target, 0, Bar->maximum())));
-        MP().SetPosition(target);
-        if (!IsPaused()) {
-            MP().Play();
-        }
-        Timer11.start();
+        MoveToPosition(static_cast<qint64>(double(length) / divisor * x));
     } catch (const AppError&) {
         // A click with nothing open changes nothing.
+    }
+}
+
+void TMain1::MoveToPosition(qint64 ms) {
+    Bar->setValue(static_cast<int>(std::clamp<qint64>(ms, 0, Bar->maximum())));
+    MP().SetPosition(ms);
+    if (!IsPaused()) {
+        MP().Play();
+    }
+    Timer11.start();
+    Q_EMIT Seeked(ms);
+    AnnouncePlayer();
+}
+
+PlayerState TMain1::State() const {
+    if (IsPlaying()) {
+        return PlayerState::Playing;
+    }
+    return TrackLoaded() && IsPaused() ? PlayerState::Paused : PlayerState::Stopped;
+}
+
+qint64 TMain1::KnownLength() {
+    try {
+        return MP().IsOpen() ? std::max<qint64>(MP().Length(), 0) : 0;
+    } catch (const AppError&) {
+        return 0;
+    }
+}
+
+// Called where the player's state may have changed; tells only what did.
+void TMain1::AnnouncePlayer() {
+    const AnnouncedTrack track{trackSerial_, MP().IsOpen(), KnownLength()};
+    if (track != announcedTrack_) {
+        announcedTrack_ = track;
+        Q_EMIT TrackChanged();
+    }
+    const PlayerState state = State();
+    if (state == announcedState_) {
+        return;
+    }
+    announcedState_ = state;
+    switch (state) {
+        case PlayerState::Playing:
+            Q_EMIT Playing();
+            break;
+        case PlayerState::Paused:
+            Q_EMIT Paused();
+            break;
+        case PlayerState::Stopped:
+            Q_EMIT Stopped();
+            break;
     }
 }

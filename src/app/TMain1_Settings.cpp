@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/OwnFiles.h"
+#include "platform/ShownPlace.h"
 #include "platform/WindowPlace.h"
 #include "playlist/TForm2.h"
 #include "scheduler/TNastav.h"
@@ -43,11 +44,10 @@ void TMain1::SaveSettings() {
         return;
     }
     IniFile ini(settingsFile_);
-    const WindowPlace main = PlaceOf(*this);
-    WritePlace(ini, kMain, main);
+    WriteShownPlace(ini, kMain, *this);
     ini.WriteInteger(kMain, "Kdy", RadioGroup1->ItemIndex());
     ini.WriteInteger(kMain, "Akce", RadioGroup2->ItemIndex());
     options_.Write(ini, kMain);
-    WritePlace(ini, kPlayList, PlaceOf(*playlist_));
-    WritePlace(ini, kTime, PlaceOf(*nastav_));
+    WriteShownPlace(ini, kPlayList, *playlist_);
+    WriteShownPlace(ini, kTime, *nastav_);
 }

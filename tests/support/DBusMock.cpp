@@ -164,6 +164,8 @@ QStringList LogindMock::Inhibitors() const {
         held << QStringList{what, who, why, mode}.join(QLatin1Char('/'));
     }
     list.endArray();
+    // logind promises no order; the locks are told apart by what they hold.
+    held.sort();
     return held;
 }
 

@@ -1,0 +1,71 @@
+// The main window driven from outside: the command line of a start and the desktop's media
+// controls reach the player and the switch through the buttons' own operations.
+#include <QPushButton>
+
+#include "app/CommandLine.h"
+#include "app/TMain1.h"
+#include "controls/TRadioGroup.h"
+#include "platform/Dialogs.h"
+#include "playlist/TForm2.h"
+#include "scheduler/TimeValue.h"
+
+void TMain1::CarryOut(const CommandLine& line) {
+    const int before = tracks_.Count();
+    if (!line.files.isEmpty()) {
+        playlist_->DropFiles(line.files);
+    }
+    if (line.play && tracks_.Count() > before) {
+        PlayEntry(before);
+    } else if (line.play) {
+        PlayUnlessPlaying();
+    }
+    if (line.cancel) {
+        CancelSwitch();
+    }
+    if (line.mode) {
+        ArmSwitchAs(*line.mode, line.seconds * TimeValue::kSecond, line.action);
+    }
+}
+
+void TMain1::CarryOutLaterStart(const CommandLine& line) {
+    if (line.hidden) {
+        SpeedButton1Click();
+    } else {
+        TrayIconClick();
+    }
+    CarryOut(line);
+}
+
+void TMain1::PlayEntry(int index) {
+    tracks_.SetCurrentIndex(index);
+    tracks_.SetHighlight(index);
+    PlayCurrentTrack();
+}
+
+void TMain1::PlayUnlessPlaying() {
+    if (State() != PlayerState::Playing && tracks_.Count() > 0) {
+        PlayClick();
+    }
+}
+
+void TMain1::ArmSwitchAs(SwitchMode mode, double clockValue, std::optional<PowerAction> action) {
+    CancelSwitch();
+    RadioGroup1->SetItemIndex(static_cast<int>(mode));
+    RadioGroup1Click();
+    if (action) {
+        RadioGroup2->SetItemIndex(static_cast<int>(*action));
+    }
+    // The time dialog's road: it sets the clock of the chosen mode.
+    NastavChosen(clockValue);
+    SpustitClick();
+}
+
+void TMain1::RunFromOutside(const std::function<void()>& operation) {
+    RunReported(services_.dialogs, operation);
+}
+
+void TMain1::CancelSwitch() {
+    if (Zastavit->isEnabled()) {
+        ZastavitClick();
+    }
+}

@@ -1,0 +1,131 @@
+#include <QFile>
+#include <QProcess>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include "app/Mpris.h"
+#include "app/PlayerFixture.h"
+#include "support/SessionBus.h"
+#include "taginfo/TagBytes.h"
+
+namespace {
+
+// The player driven the way the desktop drives it: playerctl on a private session bus.
+class MprisTest : public PlayerFixture {
+  protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        ASSERT_TRUE(bus_.Started());
+        mpris_ = std::make_unique<MprisService>(Main(), Tracks(), *Form2().ListB->model());
+        ASSERT_TRUE(mpris_->Publish(bus_.Connection()));
+    }
+
+    // Runs playerctl while this process serves the bus; its output without the line end.
+    QString Playerctl(const QStringList& arguments) {
+        QProcess playerctl;
+        playerctl.setProcessEnvironment(bus_.Environment());
+        playerctl.start(QStringLiteral("playerctl"),
+                        QStringList{QStringLiteral("--player=somnivo")} + arguments);
+        const bool finished =
+            QTest::qWaitFor([&] { return playerctl.state() == QProcess::NotRunning; }, 10000);
+        EXPECT_TRUE(finished && playerctl.exitStatus() == QProcess::NormalExit)
+            << arguments.join(' ').toStdString();
+        return QString::fromUtf8(playerctl.readAllStandardOutput()).trimmed();
+    }
+
+    QString StatusAndMetadata() {
+        return Playerctl({QStringLiteral("metadata"), QStringLiteral("--format"),
+                          QStringLiteral("{{status}}|{{xesam:title}}|{{xesam:artist}}|"
+                                         "{{xesam:album}}")});
+    }
+
+    // Whether the engine plays on: its position moves.
+    bool EngineMoves() {
+        const qint64 before = MP().Position();
+        QTest::qWait(300);
+        return MP().Position() > before;
+    }
+
+    // tone.mp3 with an ID3v1 tag, in a folder of the test.
+    QByteArray TaggedTrack() {
+        const QString path = folder.filePath(QStringLiteral("tagged.mp3"));
+        QFile::copy(QString::fromLocal8Bit(Fixture("tone.mp3")), path);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::Append));
+        file.write(TagBytes{.title = "Night Song", .artist = "Eva", .album = "Quiet"}.Bytes());
+        return QFile::encodeName(path);
+    }
+
+    SessionBus bus_;
+    std::unique_ptr<MprisService> mpris_;
+};
+
+TEST_F(MprisTest, CommandsDriveThePlayerAsItsButtons) {
+    const QByteArray tagged = TaggedTrack();
+    Load({tagged.constData(), "tone.wav"});
+    EXPECT_EQ(StatusAndMetadata(), "Stopped|||");
+    struct Case {
+        const char* command;
+        bool moves;
+        const char* title;  // the title panel
+        const char* readBack;
+    };
+    const Case cases[] = {
+        {"play", true, "tagged.mp3", "Playing|Night Song|Eva|Quiet"},
+        {"pause", false, "Pauza", "Paused|Night Song|Eva|Quiet"},
+        {"pause", false, "Pauza", "Paused|Night Song|Eva|Quiet"},  // stays paused
+        {"play", true, "tagged.mp3", "Playing|Night Song|Eva|Quiet"},
+        {"play", true, "tagged.mp3", "Playing|Night Song|Eva|Quiet"},  // plays on
+        {"next", true, "tone.wav", "Playing|tone.wav||"},
+        {"play-pause", false, "Pauza", "Paused|tone.wav||"},
+        {"play-pause", true, "tone.wav", "Playing|tone.wav||"},
+        {"previous", true, "tagged.mp3", "Playing|Night Song|Eva|Quiet"},
+        {"stop", false, "Stop", "Stopped|Night Song|Eva|Quiet"},
+        {"pause", false, "Stop", "Stopped|Night Song|Eva|Quiet"},  // nothing to pause
+        {"play-pause", true, "tagged.mp3", "Playing|Night Song|Eva|Quiet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Playerctl({QString::fromLatin1(c.command)});
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return StatusAndMetadata() == QString::fromUtf8(c.readBack); }, 5000))
+            << StatusAndMetadata().toStdString();
+        if (c.moves) {
+            Main().ScrollTitle();
+        }
+        EXPECT_EQ(Title(), QString::fromUtf8(c.title));
+        EXPECT_EQ(EngineMoves(), c.moves);
+    }
+}
+
+TEST_F(MprisTest, PositionVolumeAndIdentityReadBack) {
+    Load({"tone.wav"});
+    Playerctl({QStringLiteral("play")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().KnownLength() > 0; }, 5000));
+    // Paused, the track stays where it was moved, whatever the machine's load.
+    Playerctl({QStringLiteral("pause")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().State() == PlayerState::Paused; }, 5000));
+    Playerctl({QStringLiteral("position"), QStringLiteral("1.5")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MP().Position() == 1500; }, 5000));
+    EXPECT_EQ(Playerctl({QStringLiteral("position")}).toDouble(), 1.5);
+    EXPECT_EQ(Playerctl({QStringLiteral("metadata"), QStringLiteral("mpris:length")}), "2000000");
+    EXPECT_EQ(Playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:url")}),
+              QUrl::fromLocalFile(QString::fromLocal8Bit(Fixture("tone.wav"))).toString());
+
+    Playerctl({QStringLiteral("volume"), QStringLiteral("0.25")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().ScrollBar1->value() == 64; }, 5000));  // of 255
+    EXPECT_NEAR(Playerctl({QStringLiteral("volume")}).toDouble(), 64.0 / 255, 0.001);
+
+    EXPECT_EQ(Playerctl({QStringLiteral("-l")}), "somnivo");
+}
+
+TEST_F(MprisTest, WithoutABusThePlayerPlaysSilently) {
+    MprisService alone(Main(), Tracks(), *Form2().ListB->model());
+    EXPECT_FALSE(alone.Publish(QDBusConnection(QStringLiteral("no such connection"))));
+    Load({"tone.wav"});
+    Main().PlayClick();
+    EXPECT_EQ(Main().State(), PlayerState::Playing);
+}
+
+}  // namespace
