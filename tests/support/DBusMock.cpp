@@ -56,19 +56,13 @@ QList<std::pair<QString, QVariantList>> CallsOf(const QDBusMessage& reply, bool 
 DBusMock::DBusMock(const QString& templateName, const QString& service, const QString& path,
                    bool systemBus, const QString& parameters)
     : service_(service), path_(path) {
-    daemon_.setProgram(QStringLiteral("dbus-daemon"));
-    daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
-                          QStringLiteral("--print-address=1")});
-    daemon_.start();
-    if (!daemon_.waitForStarted(5000) || !daemon_.waitForReadyRead(5000)) {
+    if (!bus_.Started()) {
         return;
     }
-    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(systemBus ? QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS")
                          : QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-               address_);
+               bus_.Address());
     mock_.setProcessEnvironment(env);
     mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList arguments{QStringLiteral("-m"), QStringLiteral("dbusmock"),
@@ -81,8 +75,7 @@ DBusMock::DBusMock(const QString& templateName, const QString& service, const QS
     if (!mock_.waitForStarted(5000)) {
         return;
     }
-    connectionName_ = QStringLiteral("dbus-mock-%1").arg(reinterpret_cast<quintptr>(this));
-    QDBusConnection bus = QDBusConnection::connectToBus(address_, connectionName_);
+    const QDBusConnection bus = bus_.Connection();
     const QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired()) {
         if (bus.isConnected() && bus.interface()->isServiceRegistered(service_)) {
@@ -94,18 +87,11 @@ DBusMock::DBusMock(const QString& templateName, const QString& service, const QS
 }
 
 DBusMock::~DBusMock() {
-    QDBusConnection::disconnectFromBus(connectionName_);
-    for (QProcess* process : {&mock_, &daemon_}) {
-        process->terminate();
-        if (!process->waitForFinished(3000)) {
-            process->kill();
-            process->waitForFinished(3000);
-        }
+    mock_.terminate();
+    if (!mock_.waitForFinished(3000)) {
+        mock_.kill();
+        mock_.waitForFinished(3000);
     }
-}
-
-QDBusConnection DBusMock::Connection() const {
-    return QDBusConnection(connectionName_);
 }
 
 QDBusMessage DBusMock::MockCall(const QString& method, const QVariantList& arguments) const {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/SessionBus.h"
+
 // A private D-Bus daemon with one python-dbusmock template on it, started for a test and stopped
 // with the object.
 class DBusMock {
@@ -19,8 +21,8 @@ class DBusMock {
     DBusMock& operator=(const DBusMock&) = delete;
 
     bool Started() const { return started_; }
-    const QString& Address() const { return address_; }
-    QDBusConnection Connection() const;
+    const QString& Address() const { return bus_.Address(); }
+    QDBusConnection Connection() const { return bus_.Connection(); }
 
     // Method calls the mock received: "Name(arg, ...)", oldest first.
     QStringList Calls() const;
@@ -32,12 +34,10 @@ class DBusMock {
     QDBusMessage MockCall(const QString& method, const QVariantList& arguments) const;
 
   private:
-    QProcess daemon_;
+    SessionBus bus_;
     QProcess mock_;
     QString service_;
     QString path_;
-    QString address_;
-    QString connectionName_;
     bool started_ = false;
 };
 

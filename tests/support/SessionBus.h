@@ -5,7 +5,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
-// A private session bus: a D-Bus daemon started for a test and stopped with the object.
+// A private bus: a D-Bus daemon started for a test and stopped with the object. It serves as a
+// session bus, or, by its address in DBUS_SYSTEM_BUS_ADDRESS, as a system bus.
 class SessionBus {
   public:
     SessionBus();
