@@ -23,6 +23,7 @@
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/X11Hints.h"
 #include "playlist/TForm2.h"
 #include "scheduler/ActionWarning.h"
 #include "scheduler/TNastav.h"
@@ -343,9 +344,13 @@ void TMain1::SpeedButton8Click() {
 }
 
 void TMain1::TrayIconClick() {
-    // Restored before it is shown: mapped while still marked minimised, the window manager would
-    // keep it iconic, and only a second click brought it up.
+    // Restored before it is shown: mapped while still marked minimised, or marked on X as a
+    // window that starts iconic, the window manager would keep it minimised, and only a second
+    // click brought it up.
     setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (!isVisible()) {
+        StartNotIconic(windowHandle());
+    }
     show();
     raise();
     activateWindow();
