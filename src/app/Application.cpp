@@ -4,9 +4,11 @@
 #include <unistd.h>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
 
 #include "app/Mpris.h"
 #include "app/SingleInstance.h"
@@ -111,6 +113,23 @@ void RouteSessionEndTo(TMain1& main) {
 
 namespace {
 
+// Qt cannot draw on a screen of 256 colours: every painter fails and the style then crashes.
+constexpr int kLeastScreenDepth = 15;
+
+std::optional<int> RefuseShallowScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr || screen->depth() >= kLeastScreenDepth) {
+        return std::nullopt;
+    }
+    const QString text = QStringLiteral(
+                             "Somnivo: obrazovka má jen %1bitové barvy, Somnivo "
+                             "potřebuje alespoň %2bitové.\n")
+                             .arg(screen->depth())
+                             .arg(kLeastScreenDepth);
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    return 1;
+}
+
 // Another start may have claimed the name since this one looked: this one then hands over too.
 std::optional<int> ClaimName(SingleInstance& instance, const QDBusConnection& bus,
                              const CommandLine& line) {
@@ -146,6 +165,9 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)
     int qtArgc = 1;
     QtDialogs dialogs;
     SomnivoApplication app(qtArgc, argv, dialogs);
+    if (const auto exitCode = RefuseShallowScreen()) {
+        return *exitCode;
+    }
     SingleInstance instance;
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (const auto exitCode = ClaimName(instance, bus, line)) {

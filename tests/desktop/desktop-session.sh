@@ -33,10 +33,11 @@ eventually() {
   return 1
 }
 
-# Xvfb with openbox on it; DISPLAY and the program's environment point there.
+# Xvfb with openbox on it, its screen 1024x768x24 unless one is given; DISPLAY and the
+# program's environment point there.
 start_desktop() {
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp >/dev/null 2>&1 &
   pids+=($!)
   eventually test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(cat "$work/display")"
