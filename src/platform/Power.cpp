@@ -88,26 +88,21 @@ PowerOutcome Refused(const QString& error) {
     return {PowerOutcome::Kind::Refused, {}, {}, error};
 }
 
+// Whether logind's list of lock kinds, joined by ':', holds `lock`; any list does when it is
+// empty.
+bool ListsLock(const QString& kinds, const QString& lock) {
+    return lock.isEmpty() || kinds.split(QLatin1Char(':')).contains(lock);
+}
+
 // The first listed block lock on `lock` (any kind when empty), as who and why.
 std::pair<QString, QString> BlockerOf(const QDBusMessage& reply, const QString& lock) {
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        return {};
-    }
-    const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
     std::pair<QString, QString> found;
-    list.beginArray();
-    while (!list.atEnd()) {
-        QString what, who, why, mode;
-        uint uid = 0, pid = 0;
-        list.beginStructure();
-        list >> what >> who >> why >> mode >> uid >> pid;
-        list.endStructure();
-        const bool matches = lock.isEmpty() || what.split(QLatin1Char(':')).contains(lock);
-        if (found.first.isEmpty() && mode == QLatin1String("block") && matches) {
-            found = {who, why};
+    for (const LogindInhibitor& held : InhibitorsIn(reply)) {
+        if (found.first.isEmpty() && held.mode == QLatin1String("block") &&
+            ListsLock(held.what, lock)) {
+            found = {held.who, held.why};
         }
     }
-    list.endArray();
     return found;
 }
 
@@ -122,6 +117,26 @@ class LogindLock : public PowerLock {
 };
 
 }  // namespace
+
+QList<LogindInhibitor> InhibitorsIn(const QDBusMessage& reply) {
+    QList<LogindInhibitor> locks;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return locks;
+    }
+    const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        LogindInhibitor held;
+        uint uid = 0;
+        uint pid = 0;
+        list.beginStructure();
+        list >> held.what >> held.who >> held.why >> held.mode >> uid >> pid;
+        list.endStructure();
+        locks << held;
+    }
+    list.endArray();
+    return locks;
+}
 
 LogindPower::LogindPower(QDBusConnection bus) : bus_(std::move(bus)) {}
 
@@ -188,7 +203,7 @@ void LogindPower::Answered(PowerRequest request, const QDBusMessage& reply, cons
     const QString error = ErrorTextOf(reply);
     const QString lock = LockOf(request);
     if (reply.errorName() == kBlockedByInhibitor) {
-        FindBlocker(request, error, done);
+        FindBlocker(lock, error, done);
         return;
     }
     if (lock.isEmpty() || Unreachable(reply)) {
@@ -200,29 +215,24 @@ void LogindPower::Answered(PowerRequest request, const QDBusMessage& reply, cons
     QDBusMessage get =
         QDBusMessage::createMethodCall(kService, kManagerPath, kProperties, QStringLiteral("Get"));
     get << kManager << QStringLiteral("BlockInhibited");
-    CallLater(bus_, get, kTimeoutMs, &context_,
-              [this, request, error, lock, done](const QDBusMessage& blocked) {
-                  const bool listed = blocked.type() == QDBusMessage::ReplyMessage &&
-                                      !blocked.arguments().isEmpty() &&
-                                      blocked.arguments()
-                                          .first()
-                                          .value<QDBusVariant>()
-                                          .variant()
-                                          .toString()
-                                          .split(QLatin1Char(':'))
-                                          .contains(lock);
-                  if (listed) {
-                      FindBlocker(request, error, done);
-                  } else {
-                      done(Refused(error));
-                  }
-              });
+    CallLater(
+        bus_, get, kTimeoutMs, &context_, [this, error, lock, done](const QDBusMessage& blocked) {
+            const bool listed =
+                blocked.type() == QDBusMessage::ReplyMessage && !blocked.arguments().isEmpty() &&
+                ListsLock(blocked.arguments().first().value<QDBusVariant>().variant().toString(),
+                          lock);
+            if (listed) {
+                FindBlocker(lock, error, done);
+            } else {
+                done(Refused(error));
+            }
+        });
 }
 
-void LogindPower::FindBlocker(PowerRequest request, const QString& error, const Done& done) {
+void LogindPower::FindBlocker(const QString& lock, const QString& error, const Done& done) {
     CallManager(QStringLiteral("ListInhibitors"), {}, kTimeoutMs,
-                [request, error, done](const QDBusMessage& reply) {
-                    const auto [who, why] = BlockerOf(reply, LockOf(request));
+                [lock, error, done](const QDBusMessage& reply) {
+                    const auto [who, why] = BlockerOf(reply, lock);
                     done({PowerOutcome::Kind::Blocked, who, why, error});
                 });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -57,6 +58,18 @@ class Power {
     virtual std::unique_ptr<PowerLock> InhibitIdle(const QString& why) = 0;
 };
 
+// One of logind's locks: what it holds (kinds joined by ':'), who holds it and why, and its
+// mode ("block" or "delay").
+struct LogindInhibitor {
+    QString what;
+    QString who;
+    QString why;
+    QString mode;
+};
+
+// The locks listed in a reply to logind's ListInhibitors; none in an error reply.
+QList<LogindInhibitor> InhibitorsIn(const QDBusMessage& reply);
+
 // systemd-logind's Manager on the given bus (the system bus in the program).
 class LogindPower : public Power {
   public:
@@ -72,7 +85,7 @@ class LogindPower : public Power {
                      std::function<void(const QDBusMessage&)> done);
     void FindOwnSession(SessionFound found);
     void Answered(PowerRequest request, const QDBusMessage& reply, const Done& done);
-    void FindBlocker(PowerRequest request, const QString& error, const Done& done);
+    void FindBlocker(const QString& lock, const QString& error, const Done& done);
 
     QDBusConnection bus_;
     // Answers stop coming once the object goes.

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include "platform/Power.h"
+
 namespace {
 
 const QString kMock = QStringLiteral("org.freedesktop.DBus.Mock");
@@ -136,20 +138,9 @@ QStringList LogindMock::Inhibitors() const {
                                                          QStringLiteral("ListInhibitors")),
                           QDBus::Block, 5000);
     QStringList held;
-    if (reply.arguments().isEmpty()) {
-        return held;
+    for (const LogindInhibitor& lock : InhibitorsIn(reply)) {
+        held << QStringList{lock.what, lock.who, lock.why, lock.mode}.join(QLatin1Char('/'));
     }
-    const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
-    list.beginArray();
-    while (!list.atEnd()) {
-        QString what, who, why, mode;
-        uint uid = 0, pid = 0;
-        list.beginStructure();
-        list >> what >> who >> why >> mode >> uid >> pid;
-        list.endStructure();
-        held << QStringList{what, who, why, mode}.join(QLatin1Char('/'));
-    }
-    list.endArray();
     // logind promises no order; the locks are told apart by what they hold.
     held.sort();
     return held;
