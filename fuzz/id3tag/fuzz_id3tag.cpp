@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include "FuzzCheck.h"
+#include "platform/ShownText.h"
 #include "taginfo/ID3Tag.h"
-#include "taginfo/TagText.h"
 
 namespace {
 
 void CheckDecoder(const QByteArray& bytes) {
-    const QString text = DecodeTagText(bytes);
+    const QString text = DecodeText(bytes);
     if (QByteArrayView(bytes).isValidUtf8()) {
         FuzzCheck(text.toUtf8() == bytes, "valid UTF-8 is kept as it is", bytes);
     } else {

@@ -9,7 +9,6 @@
 
 #include "platform/Error.h"
 #include "platform/ShownText.h"
-#include "taginfo/TagText.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ QByteArrayView FieldBytes(QByteArrayView tag, qsizetype offset, qsizetype width)
 }
 
 QString FieldText(QByteArrayView tag, qsizetype offset, qsizetype width) {
-    return DecodeTagText(FieldBytes(tag, offset, width));
+    return DecodeText(FieldBytes(tag, offset, width));
 }
 
 [[noreturn]] void ThrowFileError(const char* what, const QByteArray& fileName, int error) {
