@@ -72,6 +72,7 @@ void CheckOtherKeys(const QByteArray& before, const QByteArray& after, const Cha
             continue;
         }
         const QByteArray old = ReadIniString(before, section, key);
+        // Only for the sanitizers: every stored value goes through the number reader too.
         int number = 0;
         ParseIniInteger(old, number);
         FuzzCheck(ReadIniString(after, section, key) == old, "another key kept its value",

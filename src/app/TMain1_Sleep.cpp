@@ -1,6 +1,5 @@
 // Falling asleep to music: the fade-out before the action, finishing the track, the options and
 // the notification area's menu.
-#include <QPushButton>
 #include <QToolButton>
 #include <cmath>
 

@@ -1,6 +1,5 @@
 // The file check of the play list window.
 #include <QApplication>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>

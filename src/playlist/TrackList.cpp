@@ -1,6 +1,5 @@
 #include "playlist/TrackList.h"
 
-#include <QFile>
 #include <algorithm>
 
 #include "platform/Error.h"

@@ -1,6 +1,5 @@
 #include "taginfo/TForm4.h"
 
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
