@@ -5,12 +5,10 @@
 
 #include "app/TMain1.h"
 #include "app/TrayMenu.h"
-#include "controls/TRadioGroup.h"
 #include "controls/TSRClock.h"
 #include "controls/TTrayIcon.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/Error.h"
 #include "scheduler/TMoznosti.h"
 
 namespace {
@@ -50,11 +48,7 @@ void TMain1::SpeedButton9Click() {
         return;
     }
     options_ = dialog.Options();
-    try {
-        SaveSettings();
-    } catch (const AppError& error) {
-        ReportError(services_.dialogs, error.Text());
-    }
+    SaveSettings();
 }
 
 TrackNow TMain1::PlayingTrack() {
@@ -65,11 +59,7 @@ TrackNow TMain1::PlayingTrack() {
     track.playing = IsPlaying();
     track.file = MP().NativeFileName();
     track.positionMs = MP().Position();
-    try {
-        track.lengthMs = MP().Length();
-    } catch (const AppError&) {
-        track.lengthMs = 0;
-    }
+    track.lengthMs = KnownLength();
     track.ended = MP().Ended();
     return track;
 }
@@ -84,16 +74,12 @@ void TMain1::SwitchOffAfterThisTrack() {
             this, QStringLiteral("Délka skladby ještě není známa, zkuste to za chvíli."));
         return;
     }
-    if (Tag == 1) {
-        ZastavitClick();
-    }
     const double seconds = std::ceil((track.lengthMs - track.positionMs) / 1000.0);
-    RadioGroup1->SetItemIndex(static_cast<int>(SwitchMode::AfterCountdown));
-    FormShow();
-    SRClock3->SetValue(services_.clock.Today() + std::max(1.0, seconds) * TimeValue::kSecond);
     // The system's answer arms the switch later; the mark waits for it.
     armingAfterThisTrack_ = true;
-    ArmSwitch();
+    ArmSwitchAs(SwitchMode::AfterCountdown,
+                services_.clock.Today() + std::max(1.0, seconds) * TimeValue::kSecond,
+                std::nullopt);
     if (!checking_) {
         armingAfterThisTrack_ = false;
     }
