@@ -137,10 +137,14 @@ bool Walk::IsFolder(int dirFd, const dirent& entry) const {
 
 void Walk::Found(const QByteArray& prefix, const char* name) {
     list_.append(prefix + name);
+    // Counted only for the progress shown; the caller filters the list itself.
+    if (!progress_) {
+        return;
+    }
     if (IsSupportedFile(list_.back())) {
         ++supported_;
     }
-    stopped_ = progress_ && !progress_(supported_);
+    stopped_ = !progress_(supported_);
 }
 
 void Walk::Folder(const QByteArray& folder, bool subfolders) {
