@@ -303,11 +303,7 @@ void TMain1::CloseForSessionEnd() {
 }
 
 void TMain1::SaveSettingsForSessionEnd() {
-    try {
-        SaveSettings();
-    } catch (const AppError& error) {
-        qWarning("%s", qPrintable(error.Text()));
-    }
+    RunWarned([this] { SaveSettings(); });
 }
 
 void TMain1::FormClose() {

@@ -8,7 +8,6 @@
 #include "controls/TTrayIcon.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/Error.h"
 #include "platform/Notifications.h"
 #include "playlist/TForm2.h"
 
@@ -44,12 +43,7 @@ void TMain1::PerformChosenAction() {
 }
 
 void TMain1::SaveAutoPlayListBeforeExit() {
-    try {
-        playlist_->SaveAutoPlayList();
-    } catch (const AppError& error) {
-        // A message box now would hold up the shutdown until someone answers it.
-        qWarning("%s", qPrintable(error.Text()));
-    }
+    RunWarned([this] { playlist_->SaveAutoPlayList(); });
 }
 
 void TMain1::ActionAnswered(int attempt, PowerAction action, const PowerOutcome& outcome) {

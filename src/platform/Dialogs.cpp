@@ -37,6 +37,14 @@ void RunReported(Dialogs& dialogs, const std::function<void()>& handler) {
     }
 }
 
+void RunWarned(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const AppError& error) {
+        qWarning("%s", qPrintable(error.Text()));
+    }
+}
+
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
     ShowBox(parent, QMessageBox::NoIcon, text);
 }

@@ -35,6 +35,10 @@ void ReportError(Dialogs& dialogs, const QString& text);
 // further. Event handlers run under it, so that no error unwinds through Qt's own code.
 void RunReported(Dialogs& dialogs, const std::function<void()>& handler);
 
+// Runs `handler`; the text of an error it throws goes to standard error. For the program's end,
+// when a message box would hold it up and nobody may be left to answer.
+void RunWarned(const std::function<void()>& handler);
+
 // `handler` made fit to connect to a signal or to keep as an event: called with the leading
 // arguments it takes, under RunReported. For a method, pass the receiver and the method:
 //   connect(Spustit, &QPushButton::clicked, this, Reported(dialogs, this, &TMain1::SpustitClick));

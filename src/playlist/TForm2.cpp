@@ -258,12 +258,7 @@ void TForm2::FormCreate(const IniFile& settings) {
 }
 
 void TForm2::FormDestroy() {
-    try {
-        SaveAutoPlayList();
-    } catch (const AppError& error) {
-        // The program is ending; nobody is left to answer a message box.
-        qWarning("%s", qPrintable(error.Text()));
-    }
+    RunWarned([this] { SaveAutoPlayList(); });
     RegisterDrops(false);
 }
 
