@@ -133,8 +133,12 @@ QByteArray JoinLines(const std::vector<Line>& lines) {
     return content;
 }
 
-void WriteAll(const QString& path, const std::vector<Line>& lines) {
-    const AppError failure(QStringLiteral("Unable to write to %1").arg(path));
+AppError WriteFailure(const QString& path) {
+    return AppError(QStringLiteral("Unable to write to %1").arg(path));
+}
+
+void WriteAll(const QString& path, const QByteArray& content) {
+    const AppError failure = WriteFailure(path);
     if (MarkedReadOnly(path)) {
         throw failure;
     }
@@ -145,7 +149,7 @@ void WriteAll(const QString& path, const std::vector<Line>& lines) {
     if (!file.open(QIODevice::WriteOnly)) {
         throw failure;
     }
-    file.write(JoinLines(lines));
+    file.write(content);
     if (!file.commit()) {
         throw failure;
     }
@@ -254,11 +258,9 @@ void IniFile::WriteString(const QByteArray& section, const QByteArray& key,
     const FileContent content = ReadAll(path_);
     if (content.status == FileContent::Status::Unreadable) {
         // Writing would put one key in place of everything the file holds.
-        throw AppError(QStringLiteral("Unable to write to %1").arg(path_));
+        throw WriteFailure(path_);
     }
-    std::vector<Line> lines = SplitLines(content.bytes);
-    SetValue(lines, section, key, value);
-    WriteAll(path_, lines);
+    WriteAll(path_, WriteIniString(content.bytes, section, key, value));
 }
 
 void IniFile::WriteInteger(const QByteArray& section, const QByteArray& key, int value) {
