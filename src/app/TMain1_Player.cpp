@@ -20,10 +20,6 @@ const QString kPaused = QStringLiteral("Pauza");
 const QString kStopped = QStringLiteral("Stop");
 constexpr int kBarLeft = 4;
 
-QString FileNameOf(const QByteArray& path) {
-    return ShownFileName(path);
-}
-
 }  // namespace
 
 void TMain1::ConnectPlayer() {
@@ -76,7 +72,7 @@ bool TMain1::PlayTrack(QList<QByteArray>& tried) {
         ++trackSerial_;
         MP().Play();
         Timer11.start();
-        TitleText = PlayerRules::TitleText(FileNameOf(path), false);
+        TitleText = PlayerRules::TitleText(ShownFileName(path), false);
         Timer2.start();
         return true;
     } catch (const MediaSystemError&) {
@@ -97,7 +93,7 @@ bool TMain1::RecoverFrom(QList<QByteArray>& tried) {
     }
     Timer11.start();
     Panel11->setText(MP().FileName());
-    TitleText = PlayerRules::TitleText(FileNameOf(MP().NativeFileName()), true);
+    TitleText = PlayerRules::TitleText(ShownFileName(MP().NativeFileName()), true);
     Timer2.start();
     return true;
 }
