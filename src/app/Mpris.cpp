@@ -2,7 +2,6 @@
 
 #include <QAbstractItemModel>
 #include <QDBusMessage>
-#include <QFile>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
@@ -136,7 +135,7 @@ QVariantMap MprisPlayer::Metadata() {
     const ID3Tag& tag = Tag();
     const QString title = tag.Title.trimmed();
     metadata[QStringLiteral("xesam:title")] =
-        title.isEmpty() ? QFile::decodeName(FileNamePart(path)) : title;
+        title.isEmpty() ? ShownFileName(path) : title;
     if (const QString artist = tag.Artist.trimmed(); !artist.isEmpty()) {
         metadata[QStringLiteral("xesam:artist")] = QStringList{artist};
     }

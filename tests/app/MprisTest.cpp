@@ -3,6 +3,7 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <filesystem>
 
 #include "app/Mpris.h"
 #include "app/PlayerFixture.h"
@@ -118,6 +119,21 @@ TEST_F(MprisTest, PositionVolumeAndIdentityReadBack) {
     EXPECT_NEAR(Playerctl({QStringLiteral("volume")}).toDouble(), 64.0 / 255, 0.001);
 
     EXPECT_EQ(Playerctl({QStringLiteral("-l")}), "somnivo");
+}
+
+// Without a tag the desktop reads the file's name as the window shows it, Windows-1250 bytes
+// included.
+TEST_F(MprisTest, UntaggedTrackIsTitledByItsShownName) {
+    const QByteArray path = QFile::encodeName(folder.path()) + "/p\xF8\xEDli\x9A.wav";
+    // Made from the bytes: Qt would turn the name into UTF-8.
+    std::filesystem::copy_file(Fixture("tone.wav").toStdString(), path.toStdString());
+    Load({path.constData()});
+    Playerctl({QStringLiteral("play")});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return StatusAndMetadata() == QStringLiteral("Playing|příliš.wav||"); }, 5000))
+        << StatusAndMetadata().toStdString();
+    // The folder's own clean-up goes by Qt's names and would miss it.
+    std::filesystem::remove(path.toStdString());
 }
 
 TEST_F(MprisTest, WithoutABusThePlayerPlaysSilently) {
