@@ -159,17 +159,8 @@ void LogindPower::FindOwnSession(SessionFound found) {
             found({}, path);
             return;
         }
-        QDBusMessage get = QDBusMessage::createMethodCall(
-            kService, path.arguments().first().value<QDBusObjectPath>().path(), kProperties,
-            QStringLiteral("Get"));
-        get << QStringLiteral("org.freedesktop.login1.Session") << QStringLiteral("Id");
-        CallLater(bus_, get, kTimeoutMs, &context_, [found](const QDBusMessage& id) {
-            const bool answered =
-                id.type() == QDBusMessage::ReplyMessage && !id.arguments().isEmpty();
-            found(answered ? id.arguments().first().value<QDBusVariant>().variant().toString()
-                           : QString(),
-                  id);
-        });
+        ReadText(path.arguments().first().value<QDBusObjectPath>().path(),
+                 QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Id"), found);
     };
     CallManager(QStringLiteral("GetSessionByPID"), {static_cast<uint>(::getpid())}, kTimeoutMs,
                 askId);
@@ -212,21 +203,28 @@ void LogindPower::Answered(PowerRequest request, const QDBusMessage& reply, cons
     }
     // An older logind refuses a blocked request like any other; its list of blocked actions
     // tells the two apart.
+    ReadText(kManagerPath, kManager, QStringLiteral("BlockInhibited"),
+             [this, error, lock, done](const QString& blocked, const QDBusMessage&) {
+                 if (ListsLock(blocked, lock)) {
+                     FindBlocker(lock, error, done);
+                 } else {
+                     done(Refused(error));
+                 }
+             });
+}
+
+void LogindPower::ReadText(const QString& path, const QString& interface, const QString& name,
+                           const TextRead& read) {
     QDBusMessage get =
-        QDBusMessage::createMethodCall(kService, kManagerPath, kProperties, QStringLiteral("Get"));
-    get << kManager << QStringLiteral("BlockInhibited");
-    CallLater(
-        bus_, get, kTimeoutMs, &context_, [this, error, lock, done](const QDBusMessage& blocked) {
-            const bool listed =
-                blocked.type() == QDBusMessage::ReplyMessage && !blocked.arguments().isEmpty() &&
-                ListsLock(blocked.arguments().first().value<QDBusVariant>().variant().toString(),
-                          lock);
-            if (listed) {
-                FindBlocker(lock, error, done);
-            } else {
-                done(Refused(error));
-            }
-        });
+        QDBusMessage::createMethodCall(kService, path, kProperties, QStringLiteral("Get"));
+    get << interface << name;
+    CallLater(bus_, get, kTimeoutMs, &context_, [read](const QDBusMessage& reply) {
+        const bool answered =
+            reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();
+        read(answered ? reply.arguments().first().value<QDBusVariant>().variant().toString()
+                      : QString(),
+             reply);
+    });
 }
 
 void LogindPower::FindBlocker(const QString& lock, const QString& error, const Done& done) {

@@ -81,9 +81,14 @@ class LogindPower : public Power {
 
   private:
     using SessionFound = std::function<void(const QString& id, const QDBusMessage& error)>;
+    // A property's text, empty when none came, and the reply it came in.
+    using TextRead = std::function<void(const QString& text, const QDBusMessage& reply)>;
     void CallManager(const QString& method, const QVariantList& arguments, int timeoutMs,
                      std::function<void(const QDBusMessage&)> done);
     void FindOwnSession(SessionFound found);
+    // Reads a text property of a logind object.
+    void ReadText(const QString& path, const QString& interface, const QString& name,
+                  const TextRead& read);
     void Answered(PowerRequest request, const QDBusMessage& reply, const Done& done);
     void FindBlocker(const QString& lock, const QString& error, const Done& done);
 
