@@ -147,8 +147,7 @@ void Begin(TMain1& main, const CommandLine& line) {
     } else {
         main.show();
     }
-    QTimer::singleShot(
-        0, &main, [&main, line] { main.RunFromOutside([&main, line] { main.CarryOut(line); }); });
+    main.RunFromOutside([&main, line] { main.CarryOut(line); });
 }
 
 }  // namespace
@@ -193,7 +192,8 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)
     instance.OnHandOver = [&windows](const QList<QByteArray>& arguments) {
         const CommandLine later = ParseCommandLine(arguments, "/");
         if (later.outcome == CommandLine::Outcome::Run) {
-            windows.main->RunFromOutside([&] { windows.main->CarryOutLaterStart(later); });
+            windows.main->RunFromOutside(
+                [&windows, later] { windows.main->CarryOutLaterStart(later); });
         }
     };
     Begin(*windows.main, line);

@@ -3,7 +3,6 @@
 #include <QAbstractItemModel>
 #include <QDBusMessage>
 #include <QScrollBar>
-#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -62,12 +61,11 @@ QStringList MprisRoot::SupportedMimeTypes() const {
 }
 
 void MprisRoot::Raise() {
-    QTimer::singleShot(0, &main_,
-                       [this] { main_.RunFromOutside([this] { main_.TrayIconClick(); }); });
+    main_.RunFromOutside([this] { main_.TrayIconClick(); });
 }
 
 void MprisRoot::Quit() {
-    QTimer::singleShot(0, &main_, [this] { main_.RunFromOutside([this] { main_.close(); }); });
+    main_.RunFromOutside([this] { main_.close(); });
 }
 
 MprisPlayer::MprisPlayer(MprisService* service, TMain1& main, TrackList& tracks,
@@ -84,12 +82,6 @@ MprisPlayer::MprisPlayer(MprisService* service, TMain1& main, TrackList& tracks,
     connect(&listModel, &QAbstractItemModel::rowsRemoved, this, &MprisPlayer::SendChanges);
     connect(&listModel, &QAbstractItemModel::modelReset, this, &MprisPlayer::SendChanges);
     sent_ = {PlaybackStatus(), -1, -1, Volume(), CanGoNext(), CanPause(), CanSeek()};
-}
-
-// The call is answered first; the player acts from the event loop.
-template <class Operation>
-void MprisPlayer::Later(Operation operation) {
-    QTimer::singleShot(0, &main_, [this, operation] { main_.RunFromOutside(operation); });
 }
 
 QString MprisPlayer::PlaybackStatus() const {
@@ -134,8 +126,7 @@ QVariantMap MprisPlayer::Metadata() {
     // Tags are padded with blanks to the field's width.
     const ID3Tag& tag = Tag();
     const QString title = tag.Title.trimmed();
-    metadata[QStringLiteral("xesam:title")] =
-        title.isEmpty() ? ShownFileName(path) : title;
+    metadata[QStringLiteral("xesam:title")] = title.isEmpty() ? ShownFileName(path) : title;
     if (const QString artist = tag.Artist.trimmed(); !artist.isEmpty()) {
         metadata[QStringLiteral("xesam:artist")] = QStringList{artist};
     }
@@ -154,7 +145,7 @@ double MprisPlayer::Volume() const {
 
 void MprisPlayer::SetVolume(double volume) {
     const int level = qRound(std::clamp(volume, 0.0, 1.0) * main_.ScrollBar1->maximum());
-    Later([this, level] { main_.ScrollBar1->setValue(level); });
+    main_.RunFromOutside([this, level] { main_.ScrollBar1->setValue(level); });
 }
 
 qlonglong MprisPlayer::Position() const {
@@ -174,15 +165,15 @@ bool MprisPlayer::CanSeek() const {
 }
 
 void MprisPlayer::Next() {
-    Later([this] { main_.NextClick(); });
+    main_.RunFromOutside([this] { main_.NextClick(); });
 }
 
 void MprisPlayer::Previous() {
-    Later([this] { main_.PrevClick(); });
+    main_.RunFromOutside([this] { main_.PrevClick(); });
 }
 
 void MprisPlayer::Pause() {
-    Later([this] {
+    main_.RunFromOutside([this] {
         if (main_.State() == PlayerState::Playing) {
             main_.PauseClick();
         }
@@ -190,7 +181,7 @@ void MprisPlayer::Pause() {
 }
 
 void MprisPlayer::PlayPause() {
-    Later([this] {
+    main_.RunFromOutside([this] {
         if (main_.State() == PlayerState::Stopped) {
             main_.PlayUnlessPlaying();
         } else {
@@ -200,15 +191,15 @@ void MprisPlayer::PlayPause() {
 }
 
 void MprisPlayer::Stop() {
-    Later([this] { main_.StopClick(); });
+    main_.RunFromOutside([this] { main_.StopClick(); });
 }
 
 void MprisPlayer::Play() {
-    Later([this] { main_.PlayUnlessPlaying(); });
+    main_.RunFromOutside([this] { main_.PlayUnlessPlaying(); });
 }
 
 void MprisPlayer::Seek(qlonglong offset) {
-    Later([this, offset] {
+    main_.RunFromOutside([this, offset] {
         if (!CanSeek()) {
             return;
         }
@@ -222,7 +213,7 @@ void MprisPlayer::Seek(qlonglong offset) {
 }
 
 void MprisPlayer::SetPosition(const QDBusObjectPath& trackId, qlonglong position) {
-    Later([this, trackId, position] {
+    main_.RunFromOutside([this, trackId, position] {
         if (CanSeek() && trackId == TrackId() && position >= 0 &&
             position <= main_.KnownLength() * kMicroseconds) {
             main_.MoveToPosition(position / kMicroseconds);
@@ -238,7 +229,7 @@ void MprisPlayer::OpenUri(const QString& uri) {
     CommandLine line;
     line.files << QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     line.play = true;
-    Later([this, line] { main_.CarryOut(line); });
+    main_.RunFromOutside([this, line] { main_.CarryOut(line); });
 }
 
 void MprisPlayer::SendChanges() {

@@ -142,8 +142,6 @@ class MprisPlayer : public QDBusAbstractAdaptor {
         bool canSeek = false;
     };
     void SendChanges();
-    template <class Operation>
-    void Later(Operation operation);
     QDBusObjectPath TrackId() const;
     const ID3Tag& Tag();
 

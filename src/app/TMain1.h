@@ -220,8 +220,9 @@ class TMain1 : public QWidget, public TrackPlayer {
     // Stops an active switch, chooses the mode, the clock's value (a time of day, or the
     // duration, in days) and the action on the window, and activates the switch with SpustitClick.
     void ArmSwitchAs(SwitchMode mode, double clockValue, std::optional<PowerAction> action);
-    // Runs a request from outside the window with its errors reported as a handler's are.
-    void RunFromOutside(const std::function<void()>& operation);
+    // Runs a request from outside the window later, from the event loop, with its errors
+    // reported as a handler's are.
+    void RunFromOutside(std::function<void()> operation);
     // Zastavit, when the switch can be stopped.
     void CancelSwitch();
 

@@ -1,6 +1,7 @@
 // The main window driven from outside: the command line of a start and the desktop's media
 // controls reach the player and the switch through the buttons' own operations.
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/CommandLine.h"
 #include "app/TMain1.h"
@@ -60,8 +61,11 @@ void TMain1::ArmSwitchAs(SwitchMode mode, double clockValue, std::optional<Power
     SpustitClick();
 }
 
-void TMain1::RunFromOutside(const std::function<void()>& operation) {
-    RunReported(services_.dialogs, operation);
+void TMain1::RunFromOutside(std::function<void()> operation) {
+    // The request is answered first; a message box cannot hold up whoever asked.
+    QTimer::singleShot(0, this, [this, operation = std::move(operation)] {
+        RunReported(services_.dialogs, operation);
+    });
 }
 
 void TMain1::CancelSwitch() {
