@@ -282,15 +282,20 @@ class TMain1 : public QWidget, public TrackPlayer {
     void NastavChosen(double value);
     void ConnectPlayer();
     // The player's state, which its controls keep: a track is loaded while Timer11 follows it,
-    // playing or paused; it plays while its title also scrolls (a click on the bar after Stop
-    // plays the file without that); it is paused while the title panel says so.
-    bool TrackLoaded() const { return Timer11.isActive(); }
+    // playing or paused, or while it opens to play; it plays while its title also scrolls (a
+    // click on the bar after Stop plays the file without that); it is paused while the title
+    // panel says so.
+    bool TrackLoaded() const { return Timer11.isActive() || mp_->IsOpening(); }
     bool IsPlaying() const { return TrackLoaded() && Timer2.isActive(); }
     bool IsPaused() const;
     void ShowVolume();
     void PlayerPanelEvent(QObject* watched, QEvent* event);
-    bool PlayTrack(QList<QByteArray>& tried);
-    bool RecoverFrom(QList<QByteArray>& tried);
+    void Guarded(const std::function<void()>& step);
+    bool OpenCurrentTrack();
+    void TrackOpened();
+    void TrackFailed(const QString& text, bool outputLost);
+    bool RecoverFromFailure();
+    void OutputLost();
     void ComeToRest();
     void ResumeAtBar();
     void TrackEnded();
@@ -317,6 +322,11 @@ class TMain1 : public QWidget, public TrackPlayer {
     int clock2Group_ = 0;
     int clock3Group_ = 0;
     int trackSerial_ = 0;
+    // The paths a recovery chain has tried, and whether one runs.
+    QList<QByteArray> tried_;
+    bool recovering_ = false;
+    // Where the track opening now starts instead of at 0.
+    std::optional<qint64> resumeAt_;
     // What the player announced last.
     struct AnnouncedTrack {
         int serial = 0;

@@ -23,6 +23,8 @@ constexpr int kBarLeft = 4;
 }  // namespace
 
 void TMain1::ConnectPlayer() {
+    connect(&MP(), &MediaPlayer::Opened, this, Handler(&TMain1::TrackOpened));
+    connect(&MP(), &MediaPlayer::OpenFailed, this, Handler(&TMain1::TrackFailed));
     connect(Play, &QToolButton::clicked, this, Handler(&TMain1::PlayClick));
     connect(Pause, &QToolButton::clicked, this, Handler(&TMain1::PauseClick));
     connect(Stop, &QToolButton::clicked, this, Handler(&TMain1::StopClick));
@@ -40,11 +42,18 @@ void TMain1::ConnectPlayer() {
 }
 
 void TMain1::PlayCurrentTrack() {
-    QList<QByteArray> tried;
+    tried_.clear();
+    recovering_ = false;
+    resumeAt_.reset();
+    Guarded([this] { OpenCurrentTrack(); });
+}
+
+// Runs a step of the player; a media system that cannot be used is not a fact about the files:
+// the list stays whole and the user is told once.
+void TMain1::Guarded(const std::function<void()>& step) {
     try {
-        PlayTrack(tried);
+        step();
     } catch (const MediaSystemError& error) {
-        // Not a fact about the files: the list stays whole and the user is told once.
         ComeToRest();
         AnnouncePlayer();
         ReportError(services_.dialogs, error.Text());
@@ -53,49 +62,78 @@ void TMain1::PlayCurrentTrack() {
     AnnouncePlayer();
 }
 
-// One attempt of a recovery chain; `tried` holds the paths the chain has attempted, so that an
-// entry that fails when played but opens in the check cannot keep the chain going.
-bool TMain1::PlayTrack(QList<QByteArray>& tried) {
+// Starts opening the current entry; TrackOpened() or TrackFailed() follows. `tried_` holds the
+// paths a recovery chain has attempted, so that an entry that fails when played but opens in the
+// check cannot keep the chain going. False when there is nothing left to try.
+bool TMain1::OpenCurrentTrack() {
+    Timer11.stop();
+    Timer2.stop();
     if (tracks_.Count() == 0) {
         return false;
     }
-    try {
-        const int current = tracks_.CurrentIndex();
-        const QByteArray path = tracks_.Path(current);
-        if (tried.contains(path)) {
-            return false;
-        }
-        tried << path;
-        MP().SetNativeFileName(path);
-        tracks_.Select(TrackList::ListA, current);
-        MP().Open();
-        ++trackSerial_;
-        MP().Play();
-        Timer11.start();
-        TitleText = PlayerRules::TitleText(ShownFileName(path), false);
-        Timer2.start();
-        return true;
-    } catch (const MediaSystemError&) {
-        throw;
-    } catch (const AppError&) {
-        return RecoverFrom(tried);
+    const int current = tracks_.CurrentIndex();
+    if (current < 0 || current >= tracks_.Count()) {
+        return RecoverFromFailure();  // the entry played last has left the list
     }
-}
-
-bool TMain1::RecoverFrom(QList<QByteArray>& tried) {
-    Timer11.stop();
-    Timer2.stop();
-    playlist_->RemoveBadFiles();
-    AdvanceToNextTrack();
-    if (!PlayTrack(tried)) {
-        ComeToRest();
+    const QByteArray path = tracks_.Path(current);
+    if (tried_.contains(path)) {
         return false;
     }
-    Timer11.start();
-    Panel11->setText(MP().FileName());
-    TitleText = PlayerRules::TitleText(ShownFileName(MP().NativeFileName()), true);
-    Timer2.start();
+    tried_ << path;
+    MP().SetNativeFileName(path);
+    tracks_.Select(TrackList::ListA, current);
+    MP().BeginOpen();
     return true;
+}
+
+void TMain1::TrackOpened() {
+    ++trackSerial_;
+    if (resumeAt_) {
+        MP().SetPosition(*resumeAt_);
+    }
+    MP().Play();
+    Timer11.start();
+    if (recovering_) {
+        Panel11->setText(MP().FileName());
+    }
+    TitleText = PlayerRules::TitleText(ShownFileName(MP().NativeFileName()), recovering_);
+    Timer2.start();
+    if (resumeAt_) {
+        Q_EMIT Seeked(*std::exchange(resumeAt_, std::nullopt));
+    }
+    AnnouncePlayer();
+}
+
+void TMain1::TrackFailed(const QString& text, bool outputLost) {
+    Guarded([&] {
+        if (outputLost) {
+            throw MediaSystemError(text);
+        }
+        RecoverFromFailure();
+    });
+}
+
+// The check removes what cannot be played, then the next track is tried; with none left to try
+// the player comes to rest.
+bool TMain1::RecoverFromFailure() {
+    recovering_ = true;
+    resumeAt_.reset();
+    playlist_->RemoveBadFiles();
+    AdvanceToNextTrack();
+    if (OpenCurrentTrack()) {
+        return true;
+    }
+    ComeToRest();
+    return false;
+}
+
+// The sound output went away under the playing track: the player stands still, the list as it
+// is, until Play is pressed again.
+void TMain1::OutputLost() {
+    const QString text = MP().LastFailure();
+    ComeToRest();
+    AnnouncePlayer();
+    ReportError(services_.dialogs, text);
 }
 
 // Nothing could be played: idle, with nothing open and both timers off.
@@ -117,6 +155,10 @@ void TMain1::StepToPreviousTrack() {
 }
 
 void TMain1::Timer11Timer() {
+    if (MP().OutputLost()) {
+        OutputLost();
+        return;
+    }
     try {
         UpdateTimeDisplay();
         // A length not known yet (an MP3 without a length header) is no failure: the bar and the
@@ -196,6 +238,11 @@ void TMain1::PauseClick() {
 }
 
 void TMain1::StopClick() {
+    if (MP().IsOpening()) {
+        ComeToRest();
+        AnnouncePlayer();
+        return;
+    }
     if (!TrackLoaded()) {
         return;
     }
@@ -225,7 +272,8 @@ void TMain1::OpenClick() {
 }
 
 QByteArray TMain1::PlayerFile() const {
-    return mp_->NativeFileName();
+    // A file still opening is no file of the player's yet: the check looks at it as at any other.
+    return mp_->IsOpening() ? QByteArray() : mp_->NativeFileName();
 }
 
 bool TMain1::LookAtPlayingFile(const QByteArray& path, const std::function<void()>& look) {
@@ -237,15 +285,10 @@ bool TMain1::LookAtPlayingFile(const QByteArray& path, const std::function<void(
     Timer11.stop();
     look();
     // Also when the look failed: left closed, the player would never notice an end again, and
-    // a file that cannot be read is the player's own recovery to deal with.
+    // a file that cannot be read is the player's own recovery to deal with. When the file no
+    // longer opens the recovery may move on to another track, which starts from its beginning.
     PlayCurrentTrack();
-    // When the file no longer opens the recovery may have moved on to another track, which
-    // starts from its beginning.
-    if (MP().IsOpen() && MP().NativeFileName() == path) {
-        MP().SetPosition(position);
-        MP().Play();
-        Q_EMIT Seeked(position);
-    }
+    resumeAt_ = position;
     return true;
 }
 
@@ -282,7 +325,8 @@ void TMain1::MoveToPosition(qint64 ms) {
 }
 
 PlayerState TMain1::State() const {
-    if (IsPlaying()) {
+    // A track opening is on its way to playing: what the user asked for.
+    if (IsPlaying() || mp_->IsOpening()) {
         return PlayerState::Playing;
     }
     return TrackLoaded() && IsPaused() ? PlayerState::Paused : PlayerState::Stopped;

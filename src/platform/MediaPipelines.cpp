@@ -35,6 +35,43 @@ void RequireDecoders() {
     }
 }
 
+// Whether one of the element's sink templates names MIDI files (not merely takes anything).
+bool TakesMidiFiles(GstElementFactory* factory, GstCaps* midi) {
+    for (const GList* item = gst_element_factory_get_static_pad_templates(factory); item;
+         item = item->next) {
+        auto* pad = static_cast<GstStaticPadTemplate*>(item->data);
+        if (pad->direction != GST_PAD_SINK) {
+            continue;
+        }
+        GstCaps* caps = gst_static_caps_get(&pad->static_caps);
+        const bool takes = !gst_caps_is_any(caps) && gst_caps_can_intersect(caps, midi);
+        gst_caps_unref(caps);
+        if (takes) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// MIDI files play through midiparse and a synthesizer of its events with the sound font the
+// program brings. Decoders of whole MIDI files that other programs' packages install (WildMidi)
+// are never chosen here: the program is not tried with them, and they would make a MIDI file
+// play or fail differently from one computer to the next.
+void WithdrawOtherMidiDecoders() {
+    GstCaps* midi = gst_caps_from_string("audio/midi; audio/riff-midi");
+    GList* all = gst_element_factory_list_get_elements(GST_ELEMENT_FACTORY_TYPE_DECODABLE,
+                                                       GST_RANK_MARGINAL);
+    for (GList* item = all; item; item = item->next) {
+        auto* factory = GST_ELEMENT_FACTORY(item->data);
+        if (!g_str_equal(gst_plugin_feature_get_name(factory), "midiparse") &&
+            TakesMidiFiles(factory, midi)) {
+            gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(factory), GST_RANK_NONE);
+        }
+    }
+    gst_plugin_feature_list_free(all);
+    gst_caps_unref(midi);
+}
+
 // A sink that throws away what it gets, at the pace of real playing.
 GstElement* MakeNullSink() {
     GstElement* sink = MakeElement("fakesink");
@@ -266,6 +303,7 @@ MediaPipeline MakeProbePipeline() {
 
 MediaPipeline MakeMediaPipeline(MediaOutput output) {
     RequireDecoders();
+    WithdrawOtherMidiDecoders();
     return output == MediaOutput::Probe ? MakeProbePipeline() : MakePlayBin(output);
 }
 

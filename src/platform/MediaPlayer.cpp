@@ -6,6 +6,7 @@
 #include <QFile>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
 
 #include "platform/Error.h"
@@ -45,18 +46,58 @@ qint64 NsToMs(gint64 ns) {
     return ns / GST_MSECOND;
 }
 
+// Handling a message may make an element post another (a sink whose sound server is gone posts
+// an error at every question): one poll takes at most this many, and the next poll goes on.
+constexpr int kMessagesPerPoll = 64;
+
+// Whether the element sends sound to a device or a sound server.
+bool IsAudioSink(GstObject* object) {
+    if (!GST_IS_ELEMENT(object)) {
+        return false;
+    }
+    GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(object));
+    const gchar* klass =
+        factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+    return klass && strstr(klass, "Sink") && strstr(klass, "Audio");
+}
+
+QString OutputLostText(const QString& reason) {
+    return QStringLiteral("Zvukový výstup není k dispozici (%1). Přehrávání bylo zastaveno.")
+        .arg(reason);
+}
+
 }  // namespace
 
-MediaPlayer::MediaPlayer(MediaOutput output) : output_(output) {}
+MediaPlayer::MediaPlayer(MediaOutput output) : output_(output) {
+    openBound_.setSingleShot(true);
+    openBound_.setInterval(kAnswerBound);
+    connect(&openBound_, &QTimer::timeout, this, &MediaPlayer::SettleOpening);
+}
 
 MediaPlayer::~MediaPlayer() {
     if (pipeline_ == nullptr) {
         return;
     }
+    // Stopped first: no streaming thread is left to call the handler once it is taken away.
     Close();
+    gst_bus_set_sync_handler(bus_, nullptr, nullptr, nullptr);
     gst_object_unref(bus_);
     gst_object_unref(pipeline_);
 }
+
+// Runs in whichever thread posts: only the messages that end an opening wake the event loop,
+// once however many come before it runs. The messages stay on the bus for the poll.
+struct MediaPlayer::BusWakeUp {
+    static GstBusSyncReply Handle(GstBus*, GstMessage* message, gpointer data) {
+        auto* self = static_cast<MediaPlayer*>(data);
+        const auto type = GST_MESSAGE_TYPE(message);
+        const bool ending = type == GST_MESSAGE_ASYNC_DONE || type == GST_MESSAGE_ERROR;
+        if (ending && !self->wakePosted_.exchange(true)) {
+            QMetaObject::invokeMethod(self, &MediaPlayer::WakeFromBus, Qt::QueuedConnection);
+        }
+        return GST_BUS_PASS;
+    }
+};
 
 // The media system is started and the pipeline made at the first open, not at start-up, where
 // they would cost the program a good part of its start.
@@ -69,6 +110,7 @@ void MediaPlayer::MakePipeline() {
     pipeline_ = made.pipeline;
     uriElement_ = made.uriElement;
     bus_ = gst_element_get_bus(pipeline_);
+    gst_bus_set_sync_handler(bus_, &BusWakeUp::Handle, this, nullptr);
     if (streamVolume_ != 1) {
         SetStreamVolume(streamVolume_);
     }
@@ -110,55 +152,141 @@ void MediaPlayer::Open() {
     if (nativeFileName_.isEmpty()) {
         throw AppError(QStringLiteral("No file name to open"));
     }
-    RequireRegularFile();
     try {
-        Preroll();
-        mode_ = Mode::Stopped;
-        // MPEG program streams count their time from their first frame until they are moved;
-        // moving to the start makes them count from 0 like every other file.
-        if (QueryPosition() != 0) {
-            SeekTo(0);
+        RequireRegularFile();
+        StartPreroll();
+        if (!asyncDone_ && error_.isEmpty()) {
+            WaitForAsyncDone();
         }
+        if (!asyncDone_ || !error_.isEmpty()) {
+            throw AppError(error_);
+        }
+        FinishOpening();
     } catch (const AppError&) {
-        const QString text = FailureText(QStringLiteral("Cannot open"));
-        Close();
+        bool lost = false;
+        const QString text = CloseFailedOpening(lost);
+        if (lost) {
+            throw MediaSystemError(text);
+        }
         throw AppError(text);
     }
-    KnownLength();
 }
 
-void MediaPlayer::Preroll() {
+// Closes after a failed opening and says why; `lost` when the sound output was at fault.
+QString MediaPlayer::CloseFailedOpening(bool& lost) {
+    lost = outputLost_;
+    const QString text = lost ? OutputLostText(error_) : FailureText(QStringLiteral("Cannot open"));
+    Close();
+    failure_ = text;
+    return text;
+}
+
+void MediaPlayer::BeginOpen() {
+    MakePipeline();
+    if (mode_ == Mode::Opening) {
+        reopen_ = true;  // the file opening now is no longer wanted once it has settled
+        return;
+    }
+    Close();
+    mode_ = Mode::Opening;
+    openBound_.start();
+    try {
+        RequireRegularFile();
+        StartPreroll();
+    } catch (const AppError&) {
+        // error_ says why; the failure is announced as any other
+    }
+    if (asyncDone_ || !error_.isEmpty()) {
+        QMetaObject::invokeMethod(this, &MediaPlayer::SettleOpening, Qt::QueuedConnection);
+    }
+}
+
+// Sets the file and lets the pipeline fill up; asyncDone_ or error_ tells when it has.
+void MediaPlayer::StartPreroll() {
     GError* error = nullptr;
     const GText absolute(g_canonicalize_filename(nativeFileName_.constData(), nullptr));
     const GText uri(g_filename_to_uri(absolute.get(), nullptr, &error));
+    ResetStreamState();
     if (!uri) {
         error_ = QString::fromUtf8(error->message);
         g_clear_error(&error);
         throw AppError(error_);
     }
     g_object_set(uriElement_, "uri", uri.get(), nullptr);
-    ResetStreamState();
     const GstStateChangeReturn result = gst_element_set_state(pipeline_, GST_STATE_PAUSED);
-    bool ready = result == GST_STATE_CHANGE_SUCCESS || result == GST_STATE_CHANGE_NO_PREROLL;
-    if (result == GST_STATE_CHANGE_ASYNC) {
-        ready = WaitForAsyncDone();
-    } else if (!ready) {
+    if (result == GST_STATE_CHANGE_SUCCESS || result == GST_STATE_CHANGE_NO_PREROLL) {
+        asyncDone_ = true;
+    } else if (result == GST_STATE_CHANGE_FAILURE) {
         PollBus();  // the reason was posted while the state changed
         if (error_.isEmpty()) {
             error_ = QStringLiteral("the media system refused the file");
         }
     }
-    if (!ready) {
-        throw AppError(error_);
+}
+
+// The opening's end: the pipeline filled up, failed, or the bound ran out.
+void MediaPlayer::SettleOpening() {
+    if (mode_ != Mode::Opening) {
+        return;
     }
+    PollBus();
+    const bool settled = asyncDone_ || !error_.isEmpty() || !openBound_.isActive();
+    if (!settled) {
+        return;
+    }
+    openBound_.stop();
+    if (reopen_) {
+        reopen_ = false;
+        mode_ = Mode::Closed;
+        BeginOpen();
+        return;
+    }
+    if (!asyncDone_ || !error_.isEmpty()) {
+        FailOpening();
+        return;
+    }
+    try {
+        FinishOpening();
+    } catch (const AppError&) {
+        FailOpening();
+        return;
+    }
+    Q_EMIT Opened();
+}
+
+void MediaPlayer::FailOpening() {
+    bool lost = false;
+    const QString text = CloseFailedOpening(lost);
+    Q_EMIT OpenFailed(text, lost);
+}
+
+void MediaPlayer::FinishOpening() {
+    mode_ = Mode::Stopped;
+    failure_.clear();
+    // MPEG program streams count their time from their first frame until they are moved;
+    // moving to the start makes them count from 0 like every other file.
+    if (QueryPosition() != 0) {
+        SeekTo(0);
+    }
+    KnownLength();
+}
+
+void MediaPlayer::WakeFromBus() {
+    wakePosted_ = false;
+    SettleOpening();
 }
 
 // The media system's file source blocks in its open on a named pipe without a writer, on the
 // calling thread and beyond any bound. A missing file is left to the media system to report.
-void MediaPlayer::RequireRegularFile() const {
+void MediaPlayer::RequireRegularFile() {
+    if (nativeFileName_.isEmpty()) {
+        error_ = QStringLiteral("no file name");
+        throw AppError(error_);
+    }
     struct stat status {};
     if (::stat(nativeFileName_.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        throw AppError(QStringLiteral("Cannot open %1: not a regular file").arg(fileName_));
+        error_ = QStringLiteral("not a regular file");
+        throw AppError(error_);
     }
 }
 
@@ -193,6 +321,8 @@ void MediaPlayer::Stop() {
 }
 
 void MediaPlayer::Close() noexcept {
+    openBound_.stop();
+    reopen_ = false;
     if (pipeline_ == nullptr) {
         return;
     }
@@ -207,10 +337,13 @@ void MediaPlayer::Close() noexcept {
 }
 
 qint64 MediaPlayer::Position() noexcept {
-    if (mode_ == Mode::Closed) {
+    if (!IsOpen()) {
         return 0;
     }
     PollBus();
+    if (outputLost_) {
+        return lastPosition_;  // a sink without its server answers every question with an error
+    }
     const qint64 length = KnownLength();
     if (ended_) {
         return length;
@@ -233,15 +366,23 @@ qint64 MediaPlayer::Length() {
 }
 
 bool MediaPlayer::Ended() noexcept {
-    if (mode_ == Mode::Closed) {
+    if (!IsOpen()) {
         return false;
     }
     PollBus();
     return ended_;
 }
 
+bool MediaPlayer::OutputLost() noexcept {
+    if (!IsOpen()) {
+        return false;
+    }
+    PollBus();
+    return outputLost_;
+}
+
 void MediaPlayer::RequireOpen() const {
-    if (mode_ == Mode::Closed) {
+    if (!IsOpen()) {
         throw AppError(QStringLiteral("No media file is open"));
     }
 }
@@ -261,6 +402,7 @@ QString MediaPlayer::FailureText(const QString& what) const {
 void MediaPlayer::ResetStreamState() {
     ended_ = false;
     asyncDone_ = false;
+    outputLost_ = false;
     error_.clear();
     missingPlugins_.clear();
     lastPosition_ = 0;
@@ -331,7 +473,11 @@ qint64 MediaPlayer::QueryPosition() {
 }
 
 void MediaPlayer::PollBus() {
-    while (GstMessage* message = gst_bus_pop(bus_)) {
+    for (int taken = 0; taken < kMessagesPerPoll; ++taken) {
+        GstMessage* message = gst_bus_pop(bus_);
+        if (message == nullptr) {
+            return;
+        }
         Dispatch(message);
         gst_message_unref(message);
     }
@@ -365,6 +511,12 @@ void MediaPlayer::OnError(GstMessage* message) {
         error_ = QString::fromUtf8(error ? error->message : "unknown error");
     }
     g_clear_error(&error);
+    if (IsAudioSink(GST_MESSAGE_SRC(message))) {
+        // Not the file's fault, and asking the sink where it is would only make it post again.
+        outputLost_ = true;
+        failure_ = OutputLostText(error_);
+        return;
+    }
     if (mode_ != Mode::Closed) {
         OnEndOfStream(message);
     }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QtGlobal>
+#include <atomic>
 
 #include "platform/Error.h"
 
@@ -34,14 +37,17 @@ class MediaSystemError : public AppError {
 
 // The media engine: plays one file at a time over one GStreamer pipeline (see MediaOutput). Times
 // are whole milliseconds. Every call runs on the calling thread and returns without running an
-// event loop; the engine never calls back. The end of a file is seen by polling Ended().
+// event loop. The end of a file and the loss of the sound output are seen by polling Ended() and
+// OutputLost(); an opening begun with BeginOpen() is announced from the event loop.
 //
-// States: closed, stopped (open, standing still), playing, paused. A failure throws AppError;
-// MediaSystemError when the media system cannot be used for any file.
-class MediaPlayer {
+// States: closed, opening, stopped (open, standing still), playing, paused. A failure throws
+// AppError; MediaSystemError when the media system cannot be used for any file.
+class MediaPlayer : public QObject {
+    Q_OBJECT
+
   public:
     explicit MediaPlayer(MediaOutput output = MediaOutput::System);
-    ~MediaPlayer();
+    ~MediaPlayer() override;
     MediaPlayer(const MediaPlayer&) = delete;
     MediaPlayer& operator=(const MediaPlayer&) = delete;
 
@@ -58,6 +64,12 @@ class MediaPlayer {
     // (a named pipe would block the open), of an unknown type, has no decoder or does not answer
     // in time; nothing is open then.
     void Open();
+    // Closes what is open and starts opening FileName(), returning at once: Opened() or
+    // OpenFailed() follows from the event loop, within a few seconds. A call while a file is
+    // still opening takes its place; the file asked for last is the only one announced. Throws
+    // only when the media system cannot be used.
+    void BeginOpen();
+    bool IsOpening() const { return mode_ == Mode::Opening; }
     // Plays from the current position, going back to the start first when the position is at
     // the length. Returns at once. Throws when nothing is open.
     void Play();
@@ -67,7 +79,7 @@ class MediaPlayer {
     void Stop();
     // Closes what is open. Never throws.
     void Close() noexcept;
-    bool IsOpen() const { return mode_ != Mode::Closed; }
+    bool IsOpen() const { return mode_ != Mode::Closed && mode_ != Mode::Opening; }
 
     // The current place; 0 when nothing is open, the length once the end has been reached (a
     // file that fails while playing counts as ended there). Never throws.
@@ -82,6 +94,11 @@ class MediaPlayer {
     // Whether the open file has played to its end (or failed while playing); a move clears it.
     // Never throws.
     bool Ended() noexcept;
+    // Whether the sound output went away while a file was open (the sound server ended); the
+    // engine then asks it nothing more until the file is closed. Never throws.
+    bool OutputLost() noexcept;
+    // Why the last opening failed or the output was lost, for the user; empty when neither.
+    const QString& LastFailure() const { return failure_; }
 
     // The volume of the engine's own sound stream, apart from the system's volume: 0 silent, 1
     // as the file is (the sound server may hold it higher). It goes with the engine from file
@@ -89,11 +106,25 @@ class MediaPlayer {
     double StreamVolume() noexcept;
     void SetStreamVolume(double volume) noexcept;
 
-  private:
-    enum class Mode { Closed, Stopped, Playing, Paused };
+  Q_SIGNALS:
+    // The file BeginOpen() asked for last stands open at 0, stopped.
+    void Opened();
+    // It could not be opened: `text` says why. With `outputLost` the fault is the sound output's,
+    // not the file's: no file would open now.
+    void OpenFailed(const QString& text, bool outputLost);
 
-    void Preroll();
-    void RequireRegularFile() const;
+  private:
+    enum class Mode { Closed, Opening, Stopped, Playing, Paused };
+
+    void StartPreroll();
+    void SettleOpening();
+    void FinishOpening();
+    void FailOpening();
+    void WakeFromBus();
+    // Hears the bus in the threads that post to it.
+    struct BusWakeUp;
+    QString CloseFailedOpening(bool& lost);
+    void RequireRegularFile();
     void RequireOpen() const;
     QString FailureText(const QString& what) const;
     void ResetStreamState();
@@ -133,4 +164,12 @@ class MediaPlayer {
     qint64 lastLength_ = 0;
     // Kept until there is a stream to give it to.
     double streamVolume_ = 1;
+
+    bool outputLost_ = false;
+    QString failure_;
+    // A newer BeginOpen() came while a file was opening.
+    bool reopen_ = false;
+    QTimer openBound_;
+    // A wake-up from the bus is on its way to the event loop.
+    std::atomic<bool> wakePosted_{false};
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "app/Application.h"
@@ -23,12 +24,18 @@ class MainWindowFixture : public ::testing::Test, protected FakeServices {
                 Services{services.clock, services.dialogs, realPower ? *realPower : power,
                          services.volume, services.desktop, services.system, services.mixer,
                          realNotifications ? *realNotifications : notifications},
-                SettingsPath(), MediaOutput::Null);
+                SettingsPath(), output);
         }
         return *windows->main;
     }
     QString SettingsPath() const { return folder.filePath(QStringLiteral("somnivo.ini")); }
+    // Lets the player finish opening what it was asked to play, a recovery chain included.
+    void Settle() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Main().MP().IsOpening(); }, 10000));
+    }
 
+    // Where the player sends sound: set before the windows are made.
+    MediaOutput output = MediaOutput::Null;
     Power* realPower = nullptr;
     Notifications* realNotifications = nullptr;
     QTemporaryDir folder;

@@ -19,7 +19,12 @@ TEST_F(NamedPipeTest, PlayTheFileCheckAndTheInformationWindowReturnAtOnce) {
         bool pipeKept;
     };
     const Case cases[] = {
-        {"Play", [&] { Main().PlayClick(); }, false},
+        {"Play",
+         [&] {
+             Main().PlayClick();
+             Settle();
+         },
+         false},
         {"file check", [&] { Form2().ClearBadFiles1->trigger(); }, false},
         {"information window",
          [&] {

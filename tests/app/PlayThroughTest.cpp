@@ -69,15 +69,6 @@ class PlayThroughTest : public ::testing::TestWithParam<PlayThroughCase>, protec
         server_.emplace("PULSE_SERVER", address.toUtf8());
     }
 
-    // Whether the server is taking a stream from us now.
-    bool StreamReachesServer() const {
-        QString inputs;
-        return pulse_->Pactl(
-                   {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")},
-                   &inputs) &&
-               !inputs.trimmed().isEmpty();
-    }
-
     // Follows the player until the list has wrapped `wraps` times; the tracks in the order they
     // played.
     QList<Played> FollowUntilWrapped(int wraps) {
@@ -98,14 +89,15 @@ class PlayThroughTest : public ::testing::TestWithParam<PlayThroughCase>, protec
                     played.last().length = mp.Length();
                 }
                 if (pulse_ && !streamSeen_ && sinceServerAsked.elapsed() > 500) {
-                    streamSeen_ = StreamReachesServer();
+                    streamSeen_ = pulse_->TakesAStream();
                     sinceServerAsked.restart();
                 }
                 if (main.PlaylistFinished) {
                     main.PlaylistFinished = false;
                     ++wrapped;
                 }
-                return wrapped == wraps;
+                // The first track again, once it has opened after the last wrap.
+                return wrapped == wraps && mp.IsOpen();
             },
             wraps * 40000);
         EXPECT_TRUE(done) << "the list did not play through";

@@ -42,6 +42,7 @@ class PlayerFixture : public MainWindowFixture {
         // The end is the engine's end of the stream, which can come well after the last position.
         ASSERT_TRUE(QTest::qWaitFor([&] { return MP().Ended(); }, 5000));
         Main().Timer11Timer();
+        Settle();
     }
     MediaPlayer& MP() { return Main().MP(); }
 

@@ -14,6 +14,7 @@ TEST_F(PlayerTest, ButtonsMoveThroughTheStates) {
     Tracks().SetCurrentIndex(-1);
     Tracks().SetHighlight(-1);
     Main().PlayClick();  // no current index: the first track
+    Settle();
     EXPECT_EQ(Tracks().CurrentIndex(), 0);
     EXPECT_TRUE(Main().Timer11.isActive());
     EXPECT_TRUE(Main().Timer2.isActive());
@@ -41,10 +42,12 @@ TEST_F(PlayerTest, ButtonsMoveThroughTheStates) {
     Main().StopClick();
 
     Main().NextClick();
+    Settle();
     EXPECT_EQ(Tracks().CurrentIndex(), 1);
     EXPECT_EQ(Main().TitleText, "tune.mid");
     EXPECT_FALSE(Main().PlaylistFinished);
     Main().NextClick();  // from the last: wraps, nothing has played to its end
+    Settle();
     EXPECT_EQ(Tracks().CurrentIndex(), 0);
     EXPECT_TRUE(Main().PlaylistFinished);
 }
@@ -52,7 +55,9 @@ TEST_F(PlayerTest, ButtonsMoveThroughTheStates) {
 TEST_F(PlayerTest, ListOfOneTrackPlaysAgainAndSetsTheFlag) {
     Load({"tone.mp3"});
     Main().PlayCurrentTrack();
+    Settle();
     Main().Timer11Timer();
+    Settle();
     EXPECT_EQ(Main().Bar->maximum(), MP().Length());
     RunToTheEnd();
     EXPECT_TRUE(Main().PlaylistFinished);
@@ -64,6 +69,7 @@ TEST_F(PlayerTest, MissingFileIsRemovedAndPlayGoesOnFromTheFirstWithAMark) {
     Load({"tone.wav", "/no/such/file.mp3", "tune.mid"});
     Tracks().SetCurrentIndex(1);
     Main().PlayCurrentTrack();
+    Settle();
     ASSERT_EQ(Tracks().Count(), 2);
     EXPECT_EQ(Tracks().Path(0), Fixture("tone.wav"));
     EXPECT_EQ(Tracks().CurrentIndex(), 0);
@@ -75,12 +81,14 @@ TEST_F(PlayerTest, MissingFileIsRemovedAndPlayGoesOnFromTheFirstWithAMark) {
 TEST_F(PlayerTest, RecoveryComesToRestOnAListOfBadFiles) {
     Load({"empty.mp3", "noise.mp3", "/no/such/file.wav", "x.mp3"});
     Main().PlayClick();
+    Settle();
     EXPECT_EQ(Tracks().Count(), 0);
     EXPECT_FALSE(Main().Timer11.isActive());
     EXPECT_FALSE(Main().Timer2.isActive());
     EXPECT_FALSE(MP().IsOpen());
     EXPECT_EQ(Title(), kIdle);
     Main().Timer11Timer();  // a stray tick finds nothing to report
+    Settle();
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
@@ -89,8 +97,10 @@ TEST_F(PlayerTest, ATickThatCannotReadTheTrackRemovesItAndPlaysOn) {
     Tracks().SetCurrentIndex(1);
     Tracks().SetHighlight(1);
     Main().PlayCurrentTrack();
+    Settle();
     MP().Close();  // the length can no longer be read, as with a length of 0
     Main().Timer11Timer();
+    Settle();
     ASSERT_EQ(Tracks().Count(), 2);
     EXPECT_EQ(Tracks().Path(1), Fixture("tone.mp3"));
     EXPECT_EQ(MP().NativeFileName(), Fixture("tone.wav"));  // the check, then the first track
@@ -109,9 +119,11 @@ TEST_F(PlayerTest, ATickBeforeTheLengthIsKnownKeepsTheTrackPlaying) {
         Load({"tone.wav", name});
         Tracks().SetCurrentIndex(1);
         Main().PlayCurrentTrack();
+        Settle();
         ASSERT_EQ(MP().Length(), 0) << "the case needs a length not known yet";
         Main().Panel16->setText("100%");  // as the track before left it
         Main().Timer11Timer();
+        Settle();
         EXPECT_EQ(Tracks().Count(), 2);
         EXPECT_EQ(Main().Panel16->text(), "0%");
         EXPECT_EQ(Main().Bar->value(), 0);
@@ -124,6 +136,7 @@ TEST_F(PlayerTest, ATickBeforeTheLengthIsKnownKeepsTheTrackPlaying) {
 TEST_F(PlayerTest, ClearingTheListWhilePlayingEndsInIdle) {
     Load({"tone.wav", "tune.mid"});
     Main().PlayCurrentTrack();
+    Settle();
     Tracks().ClearTracks();
     RunToTheEnd();
     EXPECT_FALSE(Main().Timer11.isActive());
@@ -134,6 +147,7 @@ TEST_F(PlayerTest, ClearingTheListWhilePlayingEndsInIdle) {
 TEST_F(PlayerTest, PlayWithAnEmptyListOffersTheFileDialogAndPlaysNothing) {
     dialogs.openFiles = {QFile::decodeName(Fixture("tone.wav"))};
     Main().PlayClick();
+    Settle();
     EXPECT_EQ(Tracks().Count(), 1);
     EXPECT_FALSE(Main().Timer11.isActive());
     EXPECT_EQ(dialogs.filters.size(), 1);
@@ -142,7 +156,9 @@ TEST_F(PlayerTest, PlayWithAnEmptyListOffersTheFileDialogAndPlaysNothing) {
 TEST_F(PlayerTest, SeekingOnTheBarFollowsTheWindowsWidth) {
     Load({"tone.wav"});
     Main().PlayCurrentTrack();
+    Settle();
     Main().Timer11Timer();
+    Settle();
     Main().PauseClick();
     Main().BarMouseDown(Qt::LeftButton, 149);  // 2000 / 298 * 149
     EXPECT_EQ(Main().Bar->value(), 1000);
@@ -159,13 +175,16 @@ TEST_F(PlayerTest, SeekingOnTheBarFollowsTheWindowsWidth) {
 TEST_F(PlayerTest, TimeDisplayCountsOrRemains) {
     Load({"tone.wav"});
     Main().PlayCurrentTrack();
+    Settle();
     MP().SetPosition(1500);
     Main().Timer11Timer();
+    Settle();
     EXPECT_EQ(Main().Panel12->text(), "00:01 ");
     EXPECT_EQ(Main().Panel16->text(), "75%");
     Main().Panel12Click();
     EXPECT_EQ(Main().TimeDisplayMode, "elapsed");
     Main().Timer11Timer();
+    Settle();
     EXPECT_EQ(Main().Panel12->text(), "- 00:00 ");
     Main().Panel12MouseMove();
     EXPECT_EQ(Main().Panel12->toolTip(), "Čas zbývající");

@@ -61,6 +61,7 @@ TEST_F(ShownNamesTest, EveryPlaceShowsTheFileNameLiterally) {
         EXPECT_TRUE(info->Edit7->text().endsWith(c.shown)) << "information window";
         info->close();
         Main().PlayClick();
+        Settle();
         Main().ScrollTitle();
         EXPECT_TRUE(Shown(Main().Panel11).contains(c.shown)) << "title panel";
         Main().Panel11MouseMove();

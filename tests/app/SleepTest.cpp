@@ -26,6 +26,7 @@ class SleepTest : public PlayerFixture {
         Tracks().ClearTracks();
         Load({"tone.wav", "tone.mp3"});
         Main().PlayClick();
+        Settle();
         ASSERT_TRUE(Main().Timer2.isActive()) << Title().toStdString();
         MP().Pause();
     }

@@ -385,12 +385,14 @@ TEST_F(TrustedSwitchTest, TheMusicKeepsTheMachineAwakeAndTheLastTrackWarns) {
         return QTest::qWaitFor([&] { return logind_->Inhibitors() == expected; }, 5000);
     };
     Main().PlayClick();
+    Settle();
     Choose(2, 4);
     Main().SpustitClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Main().Tag == 1; }, 5000));
     EXPECT_TRUE(notifications.sent.isEmpty());  // the first of two tracks plays
     EXPECT_TRUE(heldAre({armed, playing}));
     Main().NextClick();
+    Settle();
     Tick();
     EXPECT_EQ(notifications.Bodies(), QStringList{"Po této skladbě: režim spánku."});
 

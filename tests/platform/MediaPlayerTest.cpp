@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <functional>
 
@@ -297,6 +299,99 @@ TEST_P(MediaPlayerTest, RefusesMidiWithoutItsParserOrSynthesizer) {
         }
         EXPECT_FALSE(player.IsOpen());
     }
+}
+
+// A decoder of whole MIDI files of the kind other programs' packages bring, ranked above every
+// other: it takes the file and never puts anything out.
+struct SwallowingMidiDecoder {
+    GstElement parent;
+};
+struct SwallowingMidiDecoderClass {
+    GstElementClass parent;
+};
+G_DEFINE_TYPE(SwallowingMidiDecoder, swallowing_midi_decoder, GST_TYPE_ELEMENT)
+
+GstStaticPadTemplate kMidiIn = GST_STATIC_PAD_TEMPLATE(
+    "sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS("audio/midi; audio/riff-midi"));
+GstStaticPadTemplate kSoundOut =
+    GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS("audio/x-raw"));
+
+void swallowing_midi_decoder_class_init(SwallowingMidiDecoderClass* type) {
+    auto* element = GST_ELEMENT_CLASS(type);
+    gst_element_class_add_static_pad_template(element, &kMidiIn);
+    gst_element_class_add_static_pad_template(element, &kSoundOut);
+    gst_element_class_set_static_metadata(element, "Swallowing MIDI decoder", "Codec/Decoder/Audio",
+                                          "Takes MIDI, gives nothing", "-");
+}
+
+void swallowing_midi_decoder_init(SwallowingMidiDecoder* self) {
+    GstPad* in = gst_pad_new_from_static_template(&kMidiIn, "sink");
+    gst_pad_set_chain_function(in, [](GstPad*, GstObject*, GstBuffer* buffer) {
+        gst_buffer_unref(buffer);
+        return GST_FLOW_OK;
+    });
+    gst_element_add_pad(GST_ELEMENT(self), in);
+    gst_element_add_pad(GST_ELEMENT(self), gst_pad_new_from_static_template(&kSoundOut, "src"));
+}
+
+// Whatever else decodes MIDI files on the computer, they open through their parser and the
+// synthesizer, the way they were tried.
+TEST_P(MediaPlayerTest, MidiOpensThroughItsParserWhateverElseIsInstalled) {
+    ASSERT_TRUE(gst_element_register(nullptr, "swallowingmididec", GST_RANK_PRIMARY + 100,
+                                     swallowing_midi_decoder_get_type()));
+    for (const char* name : {"tune.mid", "tune.rmi"}) {
+        SCOPED_TRACE(name);
+        MediaPlayer player(GetParam());
+        player.SetFileName(Path(name));
+        EXPECT_NO_THROW(player.Open());
+        EXPECT_TRUE(player.IsOpen());
+        EXPECT_NEAR(player.Length(), 2000, kLengthTolerance);
+    }
+}
+
+// Openings begun one after another while the first is still on its way: only the last file
+// asked for is announced, opened or failed, and the window never waits for any of them.
+TEST_P(MediaPlayerTest, BeginOpenAnnouncesOnlyTheLastFileAskedFor) {
+    QTemporaryDir temp;
+    const NamedPipe pipe(QFile::encodeName(temp.filePath(QStringLiteral("x.mp3"))));
+    ASSERT_TRUE(pipe.Made());
+    struct Case {
+        const char* name;
+        QList<QByteArray> files;
+        bool opens;
+    };
+    const QByteArray wav = QFile::encodeName(Path("tone.wav"));
+    const QByteArray mp3 = QFile::encodeName(Path("tone.mp3"));
+    const QByteArray bad = QFile::encodeName(Path("noise.mp3"));
+    const Case cases[] = {
+        {"one good file", {wav}, true},
+        {"good, then bad", {wav, bad}, false},
+        {"bad, then good", {bad, mp3}, true},
+        {"many, the last good", {wav, bad, mp3, wav, mp3}, true},
+        {"a named pipe last", {wav, pipe.Path()}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MediaPlayer player(GetParam());
+        QSignalSpy opened(&player, &MediaPlayer::Opened);
+        QSignalSpy failed(&player, &MediaPlayer::OpenFailed);
+        for (const QByteArray& file : c.files) {
+            player.SetNativeFileName(file);
+            player.BeginOpen();
+            EXPECT_TRUE(player.IsOpening());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !player.IsOpening(); }, 15000));
+        QTest::qWait(100);  // nothing more is announced
+        EXPECT_EQ(opened.size(), c.opens ? 1 : 0);
+        EXPECT_EQ(failed.size(), c.opens ? 0 : 1);
+        EXPECT_EQ(player.IsOpen(), c.opens);
+        EXPECT_EQ(player.NativeFileName(), c.files.last());
+        if (!c.opens) {
+            EXPECT_TRUE(failed[0][0].toString().contains(player.FileName()));
+            EXPECT_FALSE(failed[0][1].toBool()) << "a file's fault, not the output's";
+        }
+    }
+    EXPECT_EQ(pipe.Releases(), 0);
 }
 
 // An MP3 without a length header tells its length only once some of it has played, maybe only

@@ -80,8 +80,10 @@ TEST_F(FileCheckTest, ThePlayersFileIsReopenedAndPlaysOnWhereItWas) {
     Load({"tone.wav", "tune.mid"});
     Tracks().SetCurrentIndex(1);
     Main().PlayCurrentTrack();
+    Settle();
     MP().SetPosition(1200);
     Main().Timer11Timer();
+    Settle();
     Main().PauseClick();
     RunCheck();
     EXPECT_GE(MP().Position(), 1200);

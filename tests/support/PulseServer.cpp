@@ -105,3 +105,16 @@ int PulseServer::SinkVolume() const {
                ? FirstVolume(text)
                : -1;
 }
+
+bool PulseServer::TakesAStream() const {
+    QString inputs;
+    return Pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")},
+                 &inputs) &&
+           !inputs.trimmed().isEmpty();
+}
+
+void PulseServer::Kill() {
+    server_.kill();
+    server_.waitForFinished(3000);
+    running_ = false;
+}

@@ -26,6 +26,10 @@ class PulseServer {
     // server, and of the default sink; -1 when there is none.
     int StreamVolume() const;
     int SinkVolume() const;
+    // Whether a stream is playing into the server now.
+    bool TakesAStream() const;
+    // Ends the server at once, as a crash would.
+    void Kill();
 
   private:
     QProcessEnvironment Environment() const;

@@ -31,6 +31,7 @@ class InfoWindowTest : public PlayerFixture {
     }
     TForm4& Open() {
         TForm4* window = Main().ShowTrackInfoWindow();
+        Settle();
         EXPECT_NE(window, nullptr);
         return *window;
     }
@@ -51,6 +52,7 @@ TEST_F(InfoWindowTest, StepButtonsMoveTheCurrentEntryAndLeaveThePlayingTrack) {
                                      Tagged("tone.mp3", "c.mp3", "Third")};
     LoadPaths(paths);
     Main().PlayCurrentTrack();
+    Settle();
     struct Case {
         const char* name;
         int from;
@@ -70,7 +72,9 @@ TEST_F(InfoWindowTest, StepButtonsMoveTheCurrentEntryAndLeaveThePlayingTrack) {
         Main().PlaylistFinished = false;
         Tracks().SetCurrentIndex(c.from);
         TForm4& window = Open();
+        Settle();
         (c.next ? window.SpeedButton3 : window.SpeedButton2)->click();
+        Settle();
         EXPECT_EQ(Tracks().CurrentIndex(), c.to);
         EXPECT_EQ(window.Edit7->text(), QFile::decodeName(paths[c.to]));
         EXPECT_EQ(Fields(window), TagOf(c.title));
@@ -99,6 +103,7 @@ TEST_F(InfoWindowTest, LookAtThePlayersFileGoesOnWhereItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Main().PlayCurrentTrack();
+        Settle();
         MP().SetPosition(1000);
         MP().Play();
         if (c.put != nullptr) {
@@ -108,6 +113,7 @@ TEST_F(InfoWindowTest, LookAtThePlayersFileGoesOnWhereItWas) {
         ASSERT_GE(before, 1000);
 
         TForm4& window = Open();
+        Settle();
         EXPECT_EQ(window.Edit7->text(), QFile::decodeName(path));
         EXPECT_EQ(Fields(window), TagOf("Playing"));
         EXPECT_TRUE(MP().IsOpen());
@@ -132,10 +138,13 @@ TEST_F(InfoWindowTest, FailedReadOfAnotherEntryLeavesThePlayerFollowingItsTrack)
         LoadPaths({playing, bad});
         Main().PlaylistFinished = false;
         Main().PlayCurrentTrack();
+        Settle();
 
         TForm4& window = Open();
+        Settle();
         EXPECT_EQ(Fields(window), TagOf("Playing"));
         window.SpeedButton3->click();
+        Settle();
         EXPECT_EQ(window.Edit7->text(), QFile::decodeName(bad));
         EXPECT_EQ(Fields(window), kEmpty);
         EXPECT_TRUE(Main().Timer11.isActive());
@@ -153,9 +162,11 @@ TEST_F(InfoWindowTest, ThePlayersOwnFileGoneIsLeftToTheRecovery) {
     const QByteArray playing = Tagged("tone.wav", "vanishing.wav", "Gone");
     LoadPaths({playing, Fixture("tune.mid")});
     Main().PlayCurrentTrack();
+    Settle();
     ASSERT_TRUE(QFile::remove(QFile::decodeName(playing)));
 
     TForm4& window = Open();
+    Settle();
     EXPECT_EQ(Fields(window), kEmpty);
     EXPECT_TRUE(Main().Timer11.isActive());
     EXPECT_EQ(MP().NativeFileName(), Fixture("tune.mid"));
@@ -178,16 +189,19 @@ TEST_F(InfoWindowTest, ListWithoutCurrentEntryShowsNothingUntilAStep) {
     const QByteArray path = Tagged("tone.mp3", "a.mp3", "First");
     LoadPaths({path});
     Main().PlayCurrentTrack();
+    Settle();
     MP().SetPosition(1000);
     MP().Play();
     Tracks().SetCurrentIndex(-1);
 
     TForm4& window = Open();
+    Settle();
     EXPECT_EQ(window.Edit7->text(), "");
     EXPECT_EQ(Fields(window), kEmpty);
     EXPECT_TRUE(Main().Timer11.isActive());
 
     window.SpeedButton3->click();  // no current entry: the first becomes current, no wrap
+    Settle();
     EXPECT_EQ(window.Edit7->text(), QFile::decodeName(path));
     EXPECT_EQ(Fields(window), TagOf("First"));
     EXPECT_FALSE(Main().PlaylistFinished);
@@ -195,6 +209,7 @@ TEST_F(InfoWindowTest, ListWithoutCurrentEntryShowsNothingUntilAStep) {
 
     Tracks().ClearTracks();
     window.SpeedButton2->click();
+    Settle();
     EXPECT_EQ(window.Edit7->text(), "");
     EXPECT_EQ(Fields(window), kEmpty);
 }
@@ -214,9 +229,11 @@ TEST_F(InfoWindowTest, SeveralWindowsOpenAtOnce) {
     EXPECT_EQ(Fields(*second), TagOf("Second"));
 
     second->SpeedButton3->click();  // refreshes only the window whose button it is
+    Settle();
     EXPECT_EQ(Fields(*second), TagOf("First"));
     EXPECT_EQ(Fields(*first), TagOf("First"));
     second->SpeedButton3->click();
+    Settle();
     EXPECT_EQ(Fields(*first), TagOf("First"));
 
     first->SpeedButton1->click();  // "OK"
