@@ -1,6 +1,5 @@
 #include "playlist/PlayListFile.h"
 
-#include <QSaveFile>
 #include <cerrno>
 
 #include "platform/Error.h"
@@ -66,12 +65,8 @@ QList<QByteArray> LoadPlayListFile(const QString& fileName) {
 }
 
 void SavePlayListFile(const QString& fileName, const QList<QByteArray>& paths) {
-    QSaveFile file(fileName);
-    const QByteArray content = FormatPlayList(paths);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit()) {
-        throw AppError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    if (const std::optional<QString> failure = SaveWholeFile(fileName, FormatPlayList(paths))) {
+        throw AppError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, *failure));
     }
 }
 

@@ -23,9 +23,8 @@ QList<QByteArray> LoadPlayListFile(const QString& fileName);
 // The same, but a missing file gives nothing instead of an error.
 std::optional<QList<QByteArray>> LoadPlayListFileIfPresent(const QString& fileName);
 
-// Writes a list file through a temporary file beside it that replaces the target only once it is
-// complete, so a failed save leaves the old file whole. Throws AppError naming the file and the
-// system's reason.
+// Writes a list file by SaveWholeFile: a failed save, a read-only file included, leaves the old
+// file byte for byte. Throws AppError naming the file and the system's reason.
 void SavePlayListFile(const QString& fileName, const QList<QByteArray>& paths);
 
 // The automatic play list: "PlayList.plf" in the per-user state directory (created when
