@@ -84,6 +84,19 @@ FileContent ReadRegularFile(const QString& path, qint64 limit) {
     return content;
 }
 
+TextLine LineAt(const QByteArray& text, qsizetype start) {
+    qsizetype end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+        ++end;
+    }
+    qsizetype next = end;
+    if (next < text.size()) {
+        const bool crLf = text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n';
+        next += crLf ? 2 : 1;
+    }
+    return {start, end, next};
+}
+
 namespace {
 
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";

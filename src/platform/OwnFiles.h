@@ -25,6 +25,18 @@ struct FileContent {
 // Missing; anything else that cannot be read whole is Unreadable, with the reason.
 FileContent ReadRegularFile(const QString& path, qint64 limit);
 
+// One line of a text file: its text is [start, end), and the next line starts at `next`. A line
+// ends at CR, at LF, or at CR LF (one end); LF CR therefore ends two lines.
+struct TextLine {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype next = 0;
+};
+
+// The line that starts at `start`, a place inside `text`. Text after the last line end is a
+// last line without an end.
+TextLine LineAt(const QByteArray& text, qsizetype start);
+
 // Whether the existing file at `path` must be left unwritten: one we may not write, and one
 // without any write bit, which counts as read-only even for root. False when nothing is there.
 bool IsReadOnlyFile(const QString& path);
