@@ -1,10 +1,5 @@
 #include "platform/IniFile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-#include <QFile>
-#include <QSaveFile>
-
 #include <limits>
 #include <optional>
 #include <vector>
@@ -113,17 +108,6 @@ FileContent ReadAll(const QString& path) {
     return ReadRegularFile(path, kMaxFileSize);
 }
 
-// Root may write anywhere; a file without any write bit is still taken as read-only then.
-bool MarkedReadOnly(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(native.constData(), &st) != 0) {
-        return false;
-    }
-    return ::access(native.constData(), W_OK) != 0 ||
-           (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
-
 QByteArray JoinLines(const std::vector<Line>& lines) {
     QByteArray content;
     for (const Line& line : lines) {
@@ -138,20 +122,8 @@ AppError WriteFailure(const QString& path) {
 }
 
 void WriteAll(const QString& path, const QByteArray& content) {
-    const AppError failure = WriteFailure(path);
-    if (MarkedReadOnly(path)) {
-        throw failure;
-    }
-    QSaveFile file(path);
-    // A writable file in a folder we may not add to (set up so by an administrator) is
-    // written in place: not atomic, but the only way to keep what the user chose.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw failure;
-    }
-    file.write(content);
-    if (!file.commit()) {
-        throw failure;
+    if (SaveWholeFile(path, content)) {
+        throw WriteFailure(path);
     }
 }
 

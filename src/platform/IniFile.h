@@ -9,8 +9,8 @@
 // Reading never fails: a missing file, section or key gives the default, and so does a file that
 // cannot be read (not a regular file, over 16 MB, no permission). Writing replaces the
 // key's value in place, or adds the key at the end of its section, or adds the section at the
-// end of the file; every other line stays byte for byte. Each write goes to a temporary file
-// beside the target that is renamed over it, so an interrupted write leaves the old file whole.
+// end of the file; every other line stays byte for byte. Each write is a SaveWholeFile, so a
+// write that fails or is cut short leaves the old file byte for byte.
 class IniFile {
   public:
     explicit IniFile(QString path);
@@ -25,8 +25,9 @@ class IniFile {
     // "0x"/"0X" and "$" mark hexadecimal; otherwise signed decimal; anything else gives `def`.
     int ReadInteger(const QByteArray& section, const QByteArray& key, int def) const;
 
-    // Throws AppError("Unable to write to <path>") when the file cannot be written, and when it
-    // exists but cannot be read, which leaves it as it is.
+    // Throws AppError("Unable to write to <path>") when the file cannot be written (read-only
+    // also for root when it has no write bit), and when it exists but cannot be read, which
+    // leaves it as it is.
     void WriteString(const QByteArray& section, const QByteArray& key, const QByteArray& value);
     void WriteInteger(const QByteArray& section, const QByteArray& key, int value);
 

@@ -6,8 +6,11 @@
 #include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
+#include <tuple>
 
 namespace {
 
@@ -81,11 +84,178 @@ FileContent ReadRegularFile(const QString& path, qint64 limit) {
     return content;
 }
 
+TextLine LineAt(const QByteArray& text, qsizetype start) {
+    qsizetype end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+        ++end;
+    }
+    qsizetype next = end;
+    if (next < text.size()) {
+        const bool crLf = text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n';
+        next += crLf ? 2 : 1;
+    }
+    return {start, end, next};
+}
+
+namespace {
+
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr int kSaveFileLetters = 6;
+
+bool IsReadOnly(const QByteArray& native, const struct stat& st) {
+    return ::access(native.constData(), W_OK) != 0 ||
+           (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The file a link leads to, so that the link stays; the name itself while there is no file.
+QByteArray SaveTarget(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    char* resolved = ::realpath(native.constData(), nullptr);
+    if (resolved == nullptr) {
+        return native;
+    }
+    const QByteArray target(resolved);
+    std::free(resolved);
+    return target;
+}
+
+// Makes "<target>.XXXXXX" for this save alone, the letters chosen at random.
+int CreateSaveFile(const QByteArray& target, mode_t mode, QByteArray& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + '.';
+        for (int i = 0; i < kSaveFileLetters; ++i) {
+            name += kLetters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kLetters) -
+                                                                 1)];
+        }
+        const int fd =
+            ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// A file system without owners or modes has none to keep, which is no reason to fail a save.
+void KeepOwnerAndMode(int fd, const struct stat& old) {
+    // Only root may give a file away; anyone may keep a group of their own.
+    const uid_t owner = ::geteuid() == 0 ? old.st_uid : static_cast<uid_t>(-1);
+    std::ignore = ::fchown(fd, owner, old.st_gid);
+    // After the owner: a change of owner clears the set-ID bits.
+    std::ignore = ::fchmod(fd, old.st_mode & 07777);
+}
+
+// Writes all of `content` from the file's start; gives 0 or the system's error.
+int WriteFromStart(int fd, const QByteArray& content) {
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t wrote =
+            ::pwrite(fd, content.constData() + done, static_cast<size_t>(content.size() - done),
+                     static_cast<off_t>(done));
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            // Nothing taken and no error named: there is no room.
+            return wrote < 0 ? errno : ENOSPC;
+        }
+        done += wrote;
+    }
+    return 0;
+}
+
+// Makes sure every byte is on the disk, then lets go of the file; the first failure counts.
+int SyncAndClose(int fd, int error) {
+    if (error == 0 && ::fdatasync(fd) != 0) {
+        error = errno;
+    }
+    // After EINTR the descriptor is gone all the same, and its data is on the disk already.
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) {
+        error = errno;
+    }
+    return error;
+}
+
+int ReplaceByRename(int fd, const QByteArray& temporary, const QByteArray& target,
+                    const QByteArray& content) {
+    int error = SyncAndClose(fd, WriteFromStart(fd, content));
+    if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.constData());
+    }
+    return error;
+}
+
+// For a writable file in a folder we may not add to (set up so by an administrator): not
+// atomic, but the only way to keep what the user chose. Room for the whole content is reserved
+// before a byte is written, so a full disk leaves the file as it was.
+int WriteInPlace(const QByteArray& target, const QByteArray& content) {
+    const int fd = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = 0;
+    do {
+        error = content.isEmpty() ? 0 : ::posix_fallocate(fd, 0, content.size());
+    } while (error == EINTR);
+    if (error == 0) {
+        error = WriteFromStart(fd, content);
+    }
+    if (error == 0 && ::ftruncate(fd, content.size()) != 0) {
+        error = errno;
+    }
+    return SyncAndClose(fd, error);
+}
+
+// Gives 0 or the system's error.
+int Save(const QByteArray& target, const struct stat* old, const QByteArray& content) {
+    QByteArray temporary;
+    // The old file's mode is set once the file is ours alone; a new file takes the usual one.
+    const int fd = CreateSaveFile(target, old != nullptr ? 0600 : 0666, temporary);
+    if (fd >= 0) {
+        if (old != nullptr) {
+            KeepOwnerAndMode(fd, *old);
+        }
+        return ReplaceByRename(fd, temporary, target, content);
+    }
+    if (old != nullptr && (errno == EACCES || errno == EPERM)) {
+        return WriteInPlace(target, content);
+    }
+    return errno;
+}
+
+}  // namespace
+
+bool IsReadOnlyFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    return ::stat(native.constData(), &st) == 0 && IsReadOnly(native, st);
+}
+
+std::optional<QString> SaveWholeFile(const QString& path, const QByteArray& content) {
+    const QByteArray target = SaveTarget(path);
+    struct stat old {};
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        return NotRegular();
+    }
+    if (exists && IsReadOnly(target, old)) {
+        return qt_error_string(EACCES);
+    }
+    const int error = Save(target, exists ? &old : nullptr, content);
+    if (error != 0) {
+        return qt_error_string(error);
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // "<name>." followed by exactly six ASCII letters.
 bool IsSaveFileOf(const QByteArray& entry, const QByteArray& name) {
-    if (entry.size() != name.size() + 7 || !entry.startsWith(name + '.')) {
+    if (entry.size() != name.size() + 1 + kSaveFileLetters || !entry.startsWith(name + '.')) {
         return false;
     }
     for (qsizetype i = name.size() + 1; i < entry.size(); ++i) {

@@ -1,15 +1,15 @@
 #include "platform/Paths.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdlib>
+#include <tuple>
 
 #include "platform/Error.h"
+#include "platform/OwnFiles.h"
 
 namespace Paths {
 
@@ -30,18 +30,6 @@ bool IsRegularFile(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// A file without any write bit counts as read-only even for root, as the settings writer has it.
-bool CanWriteFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat st {};
-    const bool marked = ::fstat(fd, &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
-    ::close(fd);
-    return marked;
-}
-
 // Whether a file can be made in the folder, found by making one and removing it again.
 bool CanMakeFileIn(const QString& folder) {
     QByteArray probe = QFile::encodeName(folder) + "/.somnivo-probe-XXXXXX";
@@ -60,11 +48,8 @@ void SeedFrom(const QString& from, const QString& to) {
     if (!source.open(QIODevice::ReadOnly)) {
         return;
     }
-    const QByteArray bytes = source.readAll();
-    QSaveFile copy(to);
-    if (copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size()) {
-        copy.commit();
-    }
+    // A copy that cannot be made is left to the first save to report.
+    std::ignore = SaveWholeFile(to, source.readAll());
 }
 
 }  // namespace
@@ -108,7 +93,7 @@ SettingsFacts ReadSettingsFacts(const QString& executablePath) {
     SettingsFacts facts;
     facts.besidePath = executablePath + QStringLiteral(".ini");
     facts.besideExists = IsRegularFile(facts.besidePath);
-    facts.besideWritable = facts.besideExists && CanWriteFile(facts.besidePath);
+    facts.besideWritable = facts.besideExists && !IsReadOnlyFile(facts.besidePath);
     facts.folderWritable = CanMakeFileIn(QFileInfo(executablePath).absolutePath());
     facts.xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     facts.home = QDir::homePath();

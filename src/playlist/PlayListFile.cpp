@@ -1,6 +1,7 @@
 #include "playlist/PlayListFile.h"
 
-#include <QSaveFile>
+#include <QFile>
+#include <QStringDecoder>
 #include <cerrno>
 
 #include "platform/Error.h"
@@ -8,27 +9,35 @@
 #include "platform/Paths.h"
 
 namespace {
+
 constexpr qint64 kMaxListSize = 256 * kMegabyte;
+
+// A list another program saved in UTF-16 gives its names as the file system's bytes.
+QByteArray AsFileSystemBytes(const QByteArray& content) {
+    QStringConverter::Encoding encoding = QStringConverter::Utf16LE;
+    if (content.startsWith("\xfe\xff")) {
+        encoding = QStringConverter::Utf16BE;
+    } else if (!content.startsWith("\xff\xfe")) {
+        return content;
+    }
+    // The decoder leaves out the byte-order mark.
+    QStringDecoder decoder(encoding);
+    return QFile::encodeName(decoder.decode(content));
+}
+
 }  // namespace
 
 QList<QByteArray> ParsePlayList(const QByteArray& content) {
-    const qsizetype nul = content.indexOf('\0');
-    const qsizetype end = nul < 0 ? content.size() : nul;
+    const QByteArray text = AsFileSystemBytes(content);
     QList<QByteArray> paths;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < end; ++i) {
-        const char c = content[i];
-        if (c != '\r' && c != '\n') {
-            continue;
+    for (qsizetype at = 0; at < text.size();) {
+        const TextLine line = LineAt(text, at);
+        const QByteArray path = text.sliced(line.start, line.end - line.start);
+        // No file's name holds a NUL; the lines after it are still good.
+        if (!path.contains('\0')) {
+            paths.append(path);
         }
-        paths.append(content.sliced(start, i - start));
-        if (c == '\r' && i + 1 < end && content[i + 1] == '\n') {
-            ++i;
-        }
-        start = i + 1;
-    }
-    if (start < end) {
-        paths.append(content.sliced(start, end - start));
+        at = line.next;
     }
     return paths;
 }
@@ -66,12 +75,8 @@ QList<QByteArray> LoadPlayListFile(const QString& fileName) {
 }
 
 void SavePlayListFile(const QString& fileName, const QList<QByteArray>& paths) {
-    QSaveFile file(fileName);
-    const QByteArray content = FormatPlayList(paths);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit()) {
-        throw AppError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    if (const std::optional<QString> failure = SaveWholeFile(fileName, FormatPlayList(paths))) {
+        throw AppError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, *failure));
     }
 }
 

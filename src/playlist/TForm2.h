@@ -57,8 +57,8 @@ class TForm2 : public QWidget {
     // The file dialog over the media filter: appends every chosen file; when the list had no
     // current index, the first entry becomes current and highlighted. Sets the caption by
     // ShowTrackCount, also after a cancel; does not renumber. Like every adding command, leaves
-    // out names with a line end (a list file cannot hold them) and adds their number to the
-    // caption.
+    // out names with a line end or a NUL byte (a list file cannot hold them) and adds their
+    // number to the caption.
     void OpenFilesIntoList();
     // Asks for a list file and appends its paths; indexes stay. Throws AppError when the file
     // cannot be read, before anything is appended.

@@ -44,8 +44,9 @@ void TForm2::NoteSkipped(qsizetype skipped) {
         return;
     }
     setWindowTitle(windowTitle() + QStringLiteral(" (vynecháno: %1)").arg(skipped));
-    qWarning("%s", qPrintable(QStringLiteral("Vynecháno souborů s koncem řádku v názvu: %1 "
-                                             "(seznam skladeb je neumí uložit).")
+    qWarning("%s", qPrintable(QStringLiteral("Vynecháno souborů s koncem řádku nebo nulovým "
+                                             "bajtem v názvu: %1 (seznam skladeb je neumí "
+                                             "uložit).")
                                   .arg(skipped)));
 }
 

@@ -58,7 +58,7 @@ QList<QByteArray> FilterSupported(const QList<QByteArray>& paths) {
 }
 
 bool CanBeListed(const QByteArray& path) {
-    return !path.contains('\n') && !path.contains('\r');
+    return !path.contains('\n') && !path.contains('\r') && !path.contains('\0');
 }
 
 qsizetype RemoveUnlistable(QList<QByteArray>& paths) {

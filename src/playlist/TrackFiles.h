@@ -40,7 +40,8 @@ using ScanProgress = std::function<bool(qsizetype supportedFound)>;
 void ScanFolder(QList<QByteArray>& list, const QByteArray& folder, bool subfolders,
                 const ScanProgress& progress = {});
 
-// False for a path with a line end in it: a list file would give it back as two entries.
+// False for a path with a line end in it, which a list file would give back as two entries, and
+// for one with a NUL byte, which names no file and which a list file cannot give back at all.
 bool CanBeListed(const QByteArray& path);
 // Removes the paths that cannot be listed; gives how many there were.
 qsizetype RemoveUnlistable(QList<QByteArray>& paths);

@@ -7,6 +7,7 @@
 
 #include "app/Mpris.h"
 #include "app/PlayerFixture.h"
+#include "support/CaughtWarnings.h"
 #include "support/SessionBus.h"
 #include "taginfo/TagBytes.h"
 
@@ -134,6 +135,21 @@ TEST_F(MprisTest, UntaggedTrackIsTitledByItsShownName) {
         << StatusAndMetadata().toStdString();
     // The folder's own clean-up goes by Qt's names and would miss it.
     std::filesystem::remove(path.toStdString());
+}
+
+// An encoded NUL in an opened URI would put into the list a name no list file can hold: it is
+// left out and counted, as a name with a line end is.
+TEST_F(MprisTest, OpenedNameWithANulIsLeftOutAndCounted) {
+    const QString uri =
+        QUrl::fromLocalFile(QString::fromLocal8Bit(Fixture("tone.wav"))).toString() + "%00.wav";
+    const CaughtWarnings warnings;
+    Playerctl({QStringLiteral("open"), uri});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !warnings.Texts().isEmpty() || Tracks().Count() > 0; }, 5000));
+    EXPECT_EQ(Tracks().Count(), 0);
+    EXPECT_EQ(Form2().windowTitle(), QStringLiteral("Seznam písní: 0 skladeb (vynecháno: 1)"));
+    EXPECT_TRUE(warnings.Texts().join('\n').contains(QStringLiteral("názvu: 1 ")))
+        << warnings.Texts().join('\n').toStdString();
 }
 
 TEST_F(MprisTest, WithoutABusThePlayerPlaysSilently) {

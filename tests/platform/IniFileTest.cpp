@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/OwnFiles.h"
+#include "support/SmallDisk.h"
 #include "support/SpecialFiles.h"
 
 namespace {
@@ -153,6 +154,36 @@ TEST_F(IniFileTest, FileThatCannotBeReadIsNeverWrittenOver) {
         EXPECT_EQ(Fingerprint(path), before) << special.name;
     }
     EXPECT_TRUE(IniFile(PathOf("none.ini")).ReadFailure().isEmpty());
+}
+
+// A writable file in a folder where nothing may be added is written in place, and only where
+// the disk has room for all of it: a full disk leaves it as it was.
+TEST_F(IniFileTest, FileInALockedFolderIsWrittenInPlaceOnlyWhenAllOfItFits) {
+    SmallDisk disk(dir_.path(), 256 * 1024);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << SmallDisk::kWhyNot;
+    }
+    const QByteArray original = "[Cas]\r\nLeft=1\r\n";
+    const QString path = WriteFile(original);
+    const QByteArray longer(64 * 1024, '7');
+    {
+        const LockedFolder locked(dir_.path());
+        ASSERT_TRUE(locked.Locked());
+        IniFile(path).WriteString("Cas", "Top", longer);
+    }
+    EXPECT_EQ(ReadFile(path), "[Cas]\r\nLeft=1\r\nTop=" + longer + "\r\n");
+
+    const QByteArray written = ReadFile(path);
+    ASSERT_TRUE(disk.Fill());
+    const LockedFolder locked(dir_.path());
+    ASSERT_TRUE(locked.Locked());
+    try {
+        IniFile(path).WriteString("Cas", "Width", longer);
+        ADD_FAILURE() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Text(), QStringLiteral("Unable to write to ") + path);
+    }
+    EXPECT_EQ(ReadFile(path), written);
 }
 
 TEST_F(IniFileTest, UnwritableDirectoryRaisesTheError) {

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <ctime>
+#include <optional>
+#include <tuple>
 
 #include "platform/OwnFiles.h"
 #include "support/SpecialFiles.h"
@@ -115,4 +120,111 @@ TEST_F(OwnFilesTest, StaleSaveFilesOfTheGivenFileAloneAreRemoved) {
     EXPECT_TRUE(QFileInfo(PathOf("PlayList.plf.LiNkED")).isSymLink());
     EXPECT_EQ(RemoveStaleSaveFiles(PathOf("none/PlayList.plf")), 0);
     EXPECT_EQ(RemoveStaleSaveFiles(QString()), 0);
+}
+
+TEST_F(OwnFilesTest, SaveKeepsTheModeTheOwnerAndTheLinkOfTheOldFile) {
+    struct Case {
+        const char* name;
+        mode_t mode;
+        uid_t owner;  // also the group, for someone else's file
+        bool throughLink;
+    };
+    const uid_t me = ::geteuid();
+    const Case cases[] = {
+        {"mode-0640", 0640, me, false},
+        {"mode-0200", 0200, me, false},
+        {"mode-0604-linked", 0604, me, true},
+        {"someone-elses", 0644, 4321, false},
+    };
+    for (const Case& c : cases) {
+        if (c.owner != me && me != 0) {
+            continue;  // only root may give a file away
+        }
+        Write(c.name, "old\r\n");
+        const QByteArray native = QFile::encodeName(PathOf(c.name));
+        ASSERT_EQ(::chown(native.constData(), c.owner, c.owner == me ? ::getegid() : c.owner), 0);
+        ASSERT_EQ(::chmod(native.constData(), c.mode), 0);
+        const QString link = PathOf(c.name) + QStringLiteral(".link");
+        ASSERT_TRUE(!c.throughLink || QFile::link(PathOf(c.name), link));
+
+        EXPECT_EQ(SaveWholeFile(c.throughLink ? link : PathOf(c.name), "new\r\n"), std::nullopt)
+            << c.name;
+        struct stat st {};
+        ASSERT_EQ(::stat(native.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << c.name;
+        EXPECT_EQ(st.st_uid, c.owner) << c.name;
+        EXPECT_EQ(QFileInfo(link).isSymLink(), c.throughLink) << c.name;
+        ::chmod(native.constData(), 0600);
+        EXPECT_EQ(ReadRegularFile(PathOf(c.name), kMegabyte).bytes, "new\r\n") << c.name;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(SaveWholeFile(PathOf("new"), ""), std::nullopt);
+    EXPECT_EQ(QFileInfo(PathOf("new")).size(), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(PathOf("new")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+    EXPECT_EQ(QDir(dir_.path()).entryList({QStringLiteral("*.??????")}, QDir::Files | QDir::Hidden),
+              QStringList());
+}
+
+// Nothing but a regular file we may write is ever replaced: not a FIFO (never opened, so the
+// save cannot hang), not one behind a link, not a folder, not a file without a write bit, which
+// stays read-only even for root.
+TEST_F(OwnFilesTest, SaveLeavesWhatIsNoWritableRegularFileAsItIs) {
+    ASSERT_TRUE(MakeSpecialFile(PathOf("fifo"), SpecialFile::Fifo, 0));
+    ASSERT_EQ(::symlink("fifo", QFile::encodeName(PathOf("linked")).constData()), 0);
+    ASSERT_TRUE(MakeSpecialFile(PathOf("folder"), SpecialFile::Directory, 0));
+    struct Case {
+        const char* name;
+        mode_t mode;  // of a file made for the case
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"fifo", 0, "Není to obyčejný soubor"},   {"linked", 0, "Není to obyčejný soubor"},
+        {"folder", 0, "Není to obyčejný soubor"}, {"mode-0444", 0444, "Permission denied"},
+        {"mode-0000", 0000, "Permission denied"},
+    };
+    const FifoWatch watch(PathOf("fifo"));
+    for (const Case& c : cases) {
+        if (!QFileInfo::exists(PathOf(c.name))) {
+            Write(c.name, "old\r\n");
+            ASSERT_EQ(::chmod(QFile::encodeName(PathOf(c.name)).constData(), c.mode), 0);
+        }
+        const QString before = Fingerprint(PathOf(c.name));
+        EXPECT_EQ(SaveWholeFile(PathOf(c.name), "new\r\n"), QString::fromUtf8(c.reason)) << c.name;
+        EXPECT_EQ(Fingerprint(PathOf(c.name)), before) << c.name;
+    }
+    EXPECT_EQ(Fingerprint(PathOf("fifo")).left(10), QStringLiteral("mode 10600"));
+    EXPECT_EQ(watch.Readers(), 0);
+    EXPECT_EQ(QDir(dir_.path()).entryList({QStringLiteral("*.??????")}, QDir::Files | QDir::Hidden),
+              QStringList());
+    EXPECT_TRUE(IsReadOnlyFile(PathOf("mode-0444")));
+    EXPECT_FALSE(IsReadOnlyFile(PathOf("none")));
+}
+
+// A save cut short half way (the process is killed) leaves the old file whole, and beside it at
+// most a temporary file of the form the next start removes.
+TEST_F(OwnFilesTest, SaveCutShortLeavesOnlyWhatTheNextStartRemoves) {
+    Write("PlayList.plf", "old\r\n");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::ignore = SaveWholeFile(PathOf("PlayList.plf"), QByteArray(65536, 'x'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    EXPECT_EQ(ReadRegularFile(PathOf("PlayList.plf"), kMegabyte).bytes, "old\r\n");
+    const QStringList left = QDir(dir_.path())
+                                 .entryList({QStringLiteral("PlayList.plf.*")},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+    Age(qPrintable(left[0]), 3600);
+    EXPECT_EQ(RemoveStaleSaveFiles(PathOf("PlayList.plf")), 1) << left[0].toStdString();
 }

@@ -167,9 +167,11 @@ TEST_F(FolderTree, StoppedScanKeepsWhatItFound) {
     }
 }
 
-TEST(TrackFiles, PathsWithLineEndsCannotBeListed) {
-    QList<QByteArray> paths = {"/m/a.mp3", "/m/two\nlines.mp3", "/m/b.mp3", "/m/cr\r.mp3",
-                               "/m/line\r\n.mp3"};
-    EXPECT_EQ(RemoveUnlistable(paths), 3);
+TEST(TrackFiles, PathsWithLineEndsOrNulsCannotBeListed) {
+    QList<QByteArray> paths = {"/m/a.mp3",         "/m/two\nlines.mp3",
+                               "/m/b.mp3",         "/m/cr\r.mp3",
+                               "/m/line\r\n.mp3",  QByteArray("/m/a.mp3\0.mp3", 13),
+                               QByteArray("\0", 1)};
+    EXPECT_EQ(RemoveUnlistable(paths), 5);
     EXPECT_EQ(paths, QList<QByteArray>({"/m/a.mp3", "/m/b.mp3"}));
 }
