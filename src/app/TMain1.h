@@ -270,8 +270,8 @@ class TMain1 : public QWidget, public TrackPlayer {
     void ActionAnswered(int attempt, PowerAction action, const PowerOutcome& outcome);
     void WaitForBlocker(const PowerOutcome& outcome);
     void WaitForRetry();
-    void ReportBlocked(const QString& text);
-    void ReportRefused(const QString& text);
+    void ReportBlocked(const QString& text, const QString& error);
+    void ReportRefused(const QString& text, const QString& error);
     void FollowIdleReasons();
     void CreateWarning();
     void WarnBeforeAction();

@@ -22,7 +22,8 @@ struct PowerOutcome {
     // lock's holder is not known.
     QString who;
     QString why;
-    // Blocked or refused: the error's own text.
+    // Blocked or refused: why, in a few words for the user, and the error's own text for the log.
+    QString reason;
     QString error;
 };
 
@@ -90,7 +91,7 @@ class LogindPower : public Power {
     void ReadText(const QString& path, const QString& interface, const QString& name,
                   const TextRead& read);
     void Answered(PowerRequest request, const QDBusMessage& reply, const Done& done);
-    void FindBlocker(const QString& lock, const QString& error, const Done& done);
+    void FindBlocker(const QString& lock, const QDBusMessage& error, const Done& done);
 
     QDBusConnection bus_;
     // Answers stop coming once the object goes.

@@ -255,8 +255,7 @@ TEST_F(TrustedSwitchTest, StoppingTheSwitchEndsTheWaitForABlocker) {
         Tick();
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return Main().Tag == 1; }, 5000));
-    EXPECT_EQ(Reports(), QStringList{"Akci blokuje neznámý program: Operation "
-                                     "inhibited"});
+    EXPECT_EQ(Reports(), QStringList{"Akci blokuje neznámý program: drží zámek proti této akci"});
     Main().Zastavit->click();
     for (int i = 0; i < 300; ++i) {
         Tick();
@@ -271,7 +270,7 @@ TEST_F(TrustedSwitchTest, ARefusedActionIsReportedAndTheSwitchStaysStopped) {
     logind_->AddManagerMethod("Suspend", "b", "", kDenied);
     LogindPower logindPower(logind_->Connection());
     realPower = &logindPower;
-    const QString text = "Akci „úsporný režim“ systém odmítl: Nepovoleno";
+    const QString text = "Akci „úsporný režim“ systém odmítl: chybí oprávnění";
     for (bool server : {true, false}) {
         notifications.server = server;
         notifications.sent.clear();
@@ -284,7 +283,8 @@ TEST_F(TrustedSwitchTest, ARefusedActionIsReportedAndTheSwitchStaysStopped) {
         }
         QTest::qWait(300);
         const std::string errors = testing::internal::GetCapturedStderr();
-        EXPECT_NE(errors.find(text.toStdString()), std::string::npos) << errors;
+        // The system's own words go to standard error only.
+        EXPECT_NE(errors.find(text.toStdString() + " (Nepovoleno)"), std::string::npos) << errors;
         EXPECT_EQ(Reports(), QStringList{text});  // tried in a notification first
         EXPECT_EQ(dialogs.messages, server ? QStringList{} : QStringList{text});
         EXPECT_EQ(Main().Tag, 0);
