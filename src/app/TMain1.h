@@ -263,6 +263,7 @@ class TMain1 : public QWidget, public TrackPlayer {
     PowerAction Action() const;
     void CheckAction(PowerAction action);
     void ActionChecked(PowerAction action, PowerCheck answer);
+    void RefuseArming(const QString& text);
     void Arm(bool interactive);
     void ShowActive();
     void PerformChosenAction();

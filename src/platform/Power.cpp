@@ -113,7 +113,7 @@ PowerOutcome Refused(const QDBusMessage& error) {
 
 PowerCheck CheckOf(const QDBusMessage& reply) {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        return PowerCheck::Unknown;
+        return Unreachable(reply) ? PowerCheck::Unreachable : PowerCheck::Unknown;
     }
     const QString answer = reply.arguments().first().toString();
     if (answer == QLatin1String("yes")) {
@@ -278,17 +278,31 @@ void LogindPower::FindBlocker(const QString& lock, const QDBusMessage& error, co
 
 void LogindPower::Check(PowerRequest request, Checked checked) {
     if (request == PowerRequest::LogOff) {
-        FindOwnSession([checked](const QString& id, const QDBusMessage& error) {
-            if (!id.isEmpty()) {
-                checked(PowerCheck::Yes);
-            } else {
-                checked(Unreachable(error) ? PowerCheck::Unknown : PowerCheck::NotAvailable);
-            }
-        });
+        CheckSession(checked);
         return;
     }
     CallManager(QStringLiteral("Can") + MethodOf(request), {}, kTimeoutMs,
                 [checked](const QDBusMessage& reply) { checked(CheckOf(reply)); });
+}
+
+// Log-off needs the user's session, and logind to end it: a session named by the environment
+// is asked after too.
+void LogindPower::CheckSession(const Checked& checked) {
+    FindOwnSession([this, checked](const QString& id, const QDBusMessage& error) {
+        if (id.isEmpty()) {
+            checked(Unreachable(error) ? PowerCheck::Unreachable : PowerCheck::NotAvailable);
+            return;
+        }
+        CallManager(QStringLiteral("GetSession"), {id}, kTimeoutMs,
+                    [checked](const QDBusMessage& reply) {
+                        if (reply.type() == QDBusMessage::ReplyMessage) {
+                            checked(PowerCheck::Yes);
+                        } else {
+                            checked(Unreachable(reply) ? PowerCheck::Unreachable
+                                                       : PowerCheck::NotAvailable);
+                        }
+                    });
+    });
 }
 
 std::unique_ptr<PowerLock> LogindPower::InhibitIdle(const QString& why) {

@@ -33,7 +33,8 @@ enum class PowerCheck {
     Challenge,     // only with a password
     No,            // not allowed
     NotAvailable,  // the computer cannot do it
-    Unknown,       // nobody to ask
+    Unreachable,   // nobody to ask: no system bus, no logind on it, or no answer from it
+    Unknown,       // another answer or error: the request itself will tell
 };
 
 // Keeps the system from going idle while it lives.
@@ -92,6 +93,7 @@ class LogindPower : public Power {
                   const TextRead& read);
     void Answered(PowerRequest request, const QDBusMessage& reply, const Done& done);
     void FindBlocker(const QString& lock, const QDBusMessage& error, const Done& done);
+    void CheckSession(const Checked& checked);
 
     QDBusConnection bus_;
     // Answers stop coming once the object goes.

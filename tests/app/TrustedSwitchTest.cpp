@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "app/CommandLine.h"
 #include "app/MainWindowFixture.h"
 #include "controls/TRadioGroup.h"
 #include "controls/TSRClock.h"
@@ -14,6 +15,7 @@
 #include "scheduler/TVarovani.h"
 #include "support/DBusMock.h"
 #include "support/MediaFixtures.h"
+#include "support/SessionBus.h"
 
 namespace {
 
@@ -126,16 +128,23 @@ TEST_F(TrustedSwitchTest, TheSystemsAnswerArmsOrRefuses) {
         logind_->ClearCalls();
         dialogs.messages.clear();
         Choose(1, c.action);
+        testing::internal::CaptureStderr();
         Main().SpustitClick();
         Main().SpustitClick();  // a second press while the system is asked
         EXPECT_EQ(Main().Tag, 0) << c.method;
         EXPECT_FALSE(Main().Spustit->isEnabled()) << c.method;
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return Main().Spustit->isEnabled() || Main().Tag; }, 5000));
+        const bool answered =
+            QTest::qWaitFor([&] { return Main().Spustit->isEnabled() || Main().Tag; }, 5000);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(answered);
         EXPECT_EQ(Main().Tag, c.armed ? 1 : 0) << c.method;
         const QStringList expected =
             *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{};
         EXPECT_EQ(dialogs.messages, expected) << c.method;
+        // A refusal is also left where a start nobody watches can be looked into.
+        if (!c.armed) {
+            EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        }
         EXPECT_EQ(logind_->Calls().filter(c.method).size(), 1) << c.method;
         EXPECT_EQ(QFile::exists(SettingsPath()), c.armed) << c.method;
         if (Main().Tag == 1) {
@@ -145,12 +154,43 @@ TEST_F(TrustedSwitchTest, TheSystemsAnswerArmsOrRefuses) {
     }
 }
 
-TEST_F(TrustedSwitchTest, WithoutLogindTheSwitchArmsAsBefore) {
-    LogindPower logindPower(
-        QDBusConnection::connectToBus(QString("unix:path=/nonexistent/bus"), QString("no-bus")));
-    realPower = &logindPower;
-    ArmCountdown(0, 60);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+// Without logind nothing could be done when the time comes, so the switch is not armed, from the
+// window or from a command line, and the user is told which service is missing.
+TEST_F(TrustedSwitchTest, WithoutLogindArmingIsRefused) {
+    SessionBus empty;
+    ASSERT_TRUE(empty.Started());
+    const QDBusConnection buses[] = {
+        QDBusConnection::connectToBus(QString("unix:path=/nonexistent/bus"), QString("no-bus")),
+        empty.Connection()};
+    const QString text = "Akci „restartovat“ nelze provést: služba systemd-logind není dostupná.";
+    for (const QDBusConnection& bus : buses) {
+        for (const bool fromCommandLine : {false, true}) {
+            SCOPED_TRACE(testing::Message() << bus.name().toStdString() << fromCommandLine);
+            windows.reset();
+            dialogs.messages.clear();
+            LogindPower logindPower(bus);
+            realPower = &logindPower;
+            testing::internal::CaptureStderr();
+            if (fromCommandLine) {
+                Main().CarryOut(ParseCommandLine({"--in", "5s", "--action", "reboot"}, "/"));
+            } else {
+                Choose(1, 1);
+                Main().SRClock3->SetValue(FromHms(0, 0, 5));
+                Main().SpustitClick();
+            }
+            const bool answered =
+                QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 5000);
+            const std::string errors = testing::internal::GetCapturedStderr();
+            ASSERT_TRUE(answered);
+            EXPECT_EQ(dialogs.messages, QStringList{text});
+            EXPECT_NE(errors.find(text.toStdString()), std::string::npos) << errors;
+            EXPECT_EQ(Main().Tag, 0);
+            EXPECT_TRUE(Main().Spustit->isEnabled());
+            EXPECT_FALSE(QFile::exists(SettingsPath()));
+            realPower = nullptr;
+            windows.reset();
+        }
+    }
 }
 
 // The warning's answer decides whether and when the action comes: nothing or another

@@ -182,23 +182,33 @@ TEST_F(PowerActionsTest, IdleLocksAreHeldWhileTheirReasonsLast) {
     EXPECT_TRUE(heldAre({}));
 }
 
-TEST(PowerWithoutBus, EveryRequestIsRefusedLaterAndNothingCanBeChecked) {
-    LogindPower power(
-        QDBusConnection::connectToBus(QString("unix:path=/nonexistent/bus"), QString("no-bus")));
-    for (int action = 0; action < 5; ++action) {
-        ScopedEnv session("XDG_SESSION_ID", action == 2 ? "c7" : "");
-        const PowerOutcome outcome = Answer([&](Power::Done done) {
-            PerformPowerAction(power, PowerActionOf(action), false, done);
-        });
-        EXPECT_EQ(outcome.kind, PowerOutcome::Kind::Refused) << action;
-        EXPECT_FALSE(outcome.error.isEmpty()) << action;
+// With no system bus, or none with logind on it, every request is refused later and every
+// check says that logind cannot be reached: log-off too, with a session named by the
+// environment.
+TEST(PowerWithoutLogind, EveryRequestIsRefusedLaterAndNothingCanBeChecked) {
+    SessionBus empty;
+    ASSERT_TRUE(empty.Started());
+    const QDBusConnection buses[] = {
+        QDBusConnection::connectToBus(QString("unix:path=/nonexistent/bus"), QString("no-bus")),
+        empty.Connection()};
+    for (const QDBusConnection& bus : buses) {
+        LogindPower power(bus);
+        for (int action = 0; action < 5; ++action) {
+            ScopedEnv session("XDG_SESSION_ID", action == 2 ? "c7" : "");
+            const PowerOutcome outcome = Answer([&](Power::Done done) {
+                PerformPowerAction(power, PowerActionOf(action), false, done);
+            });
+            EXPECT_EQ(outcome.kind, PowerOutcome::Kind::Refused) << action;
+            EXPECT_FALSE(outcome.error.isEmpty()) << action;
+            std::optional<PowerCheck> check;
+            power.Check(*RequestOf(PowerActionOf(action)),
+                        [&](PowerCheck answer) { check = answer; });
+            EXPECT_FALSE(check.has_value());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return check.has_value(); }, 5000));
+            EXPECT_EQ(*check, PowerCheck::Unreachable) << action;
+        }
+        EXPECT_NE(power.InhibitIdle("x"), nullptr);
     }
-    std::optional<PowerCheck> check;
-    power.Check(PowerRequest::Hibernate, [&](PowerCheck answer) { check = answer; });
-    EXPECT_FALSE(check.has_value());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return check.has_value(); }, 5000));
-    EXPECT_EQ(*check, PowerCheck::Unknown);
-    EXPECT_NE(power.InhibitIdle("x"), nullptr);
 }
 
 // Each error a user can meet is told in a few words of the user's language; the error's own
