@@ -384,6 +384,49 @@ TEST_F(TrustedSwitchTest, WithoutNotificationsTheOwnWindowWarns) {
     }
 }
 
+// The notification server dies during the countdown: the warning carries on in the own window at
+// once, counting on with the same buttons, and goes back to a notification when a server comes
+// again, whose actions count.
+TEST_F(TrustedSwitchTest, TheWarningOutlivesTheNotificationServer) {
+    NotificationMock server(QStringLiteral("actions body"));
+    ASSERT_TRUE(server.Started());
+    DBusNotifications desktop(server.Connection());
+    realNotifications = &desktop;
+    TVarovani& varovani = Main().Varovani();
+    ArmCountdown(0, 30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.Notified().isEmpty(); }, 5000));
+    Tick(100);
+    Tick(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Notified().size() == 2; }, 5000));
+
+    server.StopServer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return varovani.isVisible(); }, 5000));
+    EXPECT_EQ(varovani.Label1->text(), "Za 29 s: vypnout počítač.");
+    Tick();
+    Tick();
+    EXPECT_EQ(varovani.Label1->text(), "Za 28 s: vypnout počítač.");
+    EXPECT_EQ(varovani.Odlozit->text(), "Odložit o 10 min");
+
+    ASSERT_TRUE(server.StartServer());
+    for (int i = 0; i < 10 && varovani.isVisible(); ++i) {
+        Tick(200);
+    }
+    EXPECT_FALSE(varovani.isVisible());
+    const QString count = varovani.Label1->text();
+    Tick(100);
+    Tick(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Notified().size() == 2; }, 5000));
+    const QList<NotificationMock::Notification> back = server.Notified();
+    EXPECT_EQ(back[0].replaces, 0u);
+    EXPECT_EQ(back[0].body, count);
+    EXPECT_NE(back[1].body, count);
+    ASSERT_NE(back[1].replaces, 0u);
+    server.Invoke(back[1].replaces, QStringLiteral("zrusit"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Main().Tag == 0; }, 5000));
+    EXPECT_FALSE(varovani.isVisible());
+    EXPECT_TRUE(power.calls.isEmpty());
+}
+
 TEST_F(TrustedSwitchTest, IdleLocksFollowTheSwitch) {
     LogindPower logindPower(logind_->Connection());
     realPower = &logindPower;
