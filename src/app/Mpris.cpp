@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 
 #include "app/CommandLine.h"
 #include "app/TMain1.h"
@@ -144,6 +145,10 @@ double MprisPlayer::Volume() const {
 }
 
 void MprisPlayer::SetVolume(double volume) {
+    // NaN or infinity names no level; clamped and rounded, it would be undefined.
+    if (!std::isfinite(volume)) {
+        return;
+    }
     const int level = qRound(std::clamp(volume, 0.0, 1.0) * main_.ScrollBar1->maximum());
     main_.RunFromOutside([this, level] { main_.ScrollBar1->setValue(level); });
 }

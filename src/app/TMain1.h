@@ -263,6 +263,7 @@ class TMain1 : public QWidget, public TrackPlayer {
     PowerAction Action() const;
     void CheckAction(PowerAction action);
     void ActionChecked(PowerAction action, PowerCheck answer);
+    void RefuseArming(const QString& text);
     void Arm(bool interactive);
     void ShowActive();
     void PerformChosenAction();
@@ -270,8 +271,8 @@ class TMain1 : public QWidget, public TrackPlayer {
     void ActionAnswered(int attempt, PowerAction action, const PowerOutcome& outcome);
     void WaitForBlocker(const PowerOutcome& outcome);
     void WaitForRetry();
-    void ReportBlocked(const QString& text);
-    void ReportRefused(const QString& text);
+    void ReportBlocked(const QString& text, const QString& error);
+    void ReportRefused(const QString& text, const QString& error);
     void FollowIdleReasons();
     void CreateWarning();
     void WarnBeforeAction();

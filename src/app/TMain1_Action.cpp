@@ -12,7 +12,14 @@
 #include "playlist/TForm2.h"
 
 namespace {
+
 const QString kWaitingFor = QStringLiteral("Čeká se na: ");
+
+// The system's own words, for whoever looks into why, go to standard error only.
+void LogPowerError(const QString& text, const QString& error) {
+    qWarning("%s (%s)", qPrintable(text), qPrintable(error));
+}
+
 }  // namespace
 
 void TMain1::PerformAction() {
@@ -58,7 +65,8 @@ void TMain1::ActionAnswered(int attempt, PowerAction action, const PowerOutcome&
             break;
         case PowerOutcome::Kind::Refused:
             ReportRefused(QStringLiteral("Akci „%1“ systém odmítl: %2")
-                              .arg(PowerActionText(action), outcome.error));
+                              .arg(PowerActionText(action), outcome.reason),
+                          outcome.error);
             break;
         case PowerOutcome::Kind::Blocked:
             if (current && Tag == 0) {
@@ -70,8 +78,8 @@ void TMain1::ActionAnswered(int attempt, PowerAction action, const PowerOutcome&
 
 void TMain1::WaitForBlocker(const PowerOutcome& outcome) {
     const QString who = outcome.who.isEmpty() ? QStringLiteral("neznámý program") : outcome.who;
-    const QString why = outcome.why.isEmpty() ? outcome.error : outcome.why;
-    ReportBlocked(QStringLiteral("Akci blokuje %1: %2").arg(who, why));
+    const QString why = outcome.why.isEmpty() ? outcome.reason : outcome.why;
+    ReportBlocked(QStringLiteral("Akci blokuje %1: %2").arg(who, why), outcome.error);
     ShowActive();
     retry_.Start(services_.clock.Now(), who);
     TrayIcon->SetTip(kWaitingFor + who);
@@ -86,12 +94,12 @@ void TMain1::WaitForRetry() {
 }
 
 // Told once for each blocker, in one notification that the next one replaces.
-void TMain1::ReportBlocked(const QString& text) {
+void TMain1::ReportBlocked(const QString& text, const QString& error) {
     if (text == blockedText_) {
         return;
     }
     blockedText_ = text;
-    qWarning("%s", qPrintable(text));
+    LogPowerError(text, error);
     QPointer<TMain1> self(this);
     services_.notifications.Notify(blockedNotice_, Notice{text, true, {}}, [self](uint id) {
         if (self && id != 0) {
@@ -102,8 +110,8 @@ void TMain1::ReportBlocked(const QString& text) {
 
 // Where the desktop shows no notifications, the user learns it from a message box: nobody may
 // come back to a computer that did not switch off and never hear why.
-void TMain1::ReportRefused(const QString& text) {
-    qWarning("%s", qPrintable(text));
+void TMain1::ReportRefused(const QString& text, const QString& error) {
+    LogPowerError(text, error);
     QPointer<TMain1> self(this);
     services_.notifications.Notify(0, Notice{text, true, {}}, [self, text](uint id) {
         if (self && id == 0) {

@@ -13,7 +13,27 @@
 #include "scheduler/ActionWarning.h"
 
 namespace {
+
 const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+// Why the system's answer refuses the action; none when the switch may be armed.
+std::optional<QString> RefusalOf(PowerCheck answer, const QString& action) {
+    switch (answer) {
+        case PowerCheck::No:
+            return QStringLiteral("Akci „%1“ systém nepovoluje.").arg(action);
+        case PowerCheck::NotAvailable:
+            return QStringLiteral("Tento počítač akci „%1“ neumí provést.").arg(action);
+        case PowerCheck::Unreachable:
+            return QStringLiteral("Akci „%1“ nelze provést: služba systemd-logind není dostupná.")
+                .arg(action);
+        case PowerCheck::Yes:
+        case PowerCheck::Challenge:
+        case PowerCheck::Unknown:
+            break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 SwitchMode TMain1::Mode() const {
@@ -31,15 +51,13 @@ void TMain1::ArmSwitch() {
     }
     const SwitchMode mode = Mode();
     if (mode == SwitchMode::AfterPlayList && !TrackLoaded()) {
-        services_.dialogs.ShowMessage(
-            this,
+        RefuseArming(
             QStringLiteral("Nepřehrává se žádná skladba. Nastavená akce by se nikdy neprovedla"));
         return;
     }
     // The clock shows the time of day only; a countdown that shows zero would never come.
     if (mode == SwitchMode::AfterCountdown && TimeValue::TimeOfDayMs(SRClock3->Value()) < 1000) {
-        services_.dialogs.ShowMessage(
-            this,
+        RefuseArming(
             QStringLiteral("Počítadlo je již na nule. Nastavená akce by se nikdy neprovedla"));
         return;
     }
@@ -72,11 +90,8 @@ void TMain1::ActionChecked(PowerAction action, PowerCheck answer) {
     }
     const auto answered = qScopeGuard([this] { armingAfterThisTrack_ = false; });
     const QString text = PowerActionText(action);
-    if (answer == PowerCheck::NotAvailable || answer == PowerCheck::No) {
-        services_.dialogs.ShowMessage(
-            this, answer == PowerCheck::No
-                      ? QStringLiteral("Akci „%1“ systém nepovoluje.").arg(text)
-                      : QStringLiteral("Tento počítač akci „%1“ neumí provést.").arg(text));
+    if (const std::optional<QString> refusal = RefusalOf(answer, text)) {
+        RefuseArming(*refusal);
         return;
     }
     try {
@@ -91,6 +106,13 @@ void TMain1::ActionChecked(PowerAction action, PowerCheck answer) {
                                                            "se neprovede.")
                                                 .arg(text));
     }
+}
+
+// The switch stays at rest. Standard error keeps the word too, for a start from a script that
+// nobody watches.
+void TMain1::RefuseArming(const QString& text) {
+    qWarning("%s", qPrintable(text));
+    services_.dialogs.ShowMessage(this, text);
 }
 
 void TMain1::Arm(bool interactive) {

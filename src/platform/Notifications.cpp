@@ -21,7 +21,10 @@ QDBusMessage Call(const QString& method) {
 
 }  // namespace
 
-DBusNotifications::DBusNotifications(QDBusConnection bus) : bus_(std::move(bus)) {
+DBusNotifications::DBusNotifications(QDBusConnection bus)
+    : bus_(std::move(bus)), watcher_(kService, bus_, QDBusServiceWatcher::WatchForOwnerChange) {
+    connect(&watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            &DBusNotifications::OnOwnerChanged);
     bus_.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                  SLOT(OnActionInvoked(uint, QString)));
     bus_.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
@@ -75,4 +78,15 @@ void DBusNotifications::OnActionInvoked(uint id, const QString& key) {
 
 void DBusNotifications::OnClosed(uint id, uint /*reason*/) {
     Q_EMIT Closed(id);
+}
+
+// A server that hands over to another at once counts as one that left and one that came.
+void DBusNotifications::OnOwnerChanged(const QString& /*name*/, const QString& oldOwner,
+                                       const QString& newOwner) {
+    if (!oldOwner.isEmpty()) {
+        Q_EMIT ServerLeft();
+    }
+    if (!newOwner.isEmpty()) {
+        Q_EMIT ServerArrived();
+    }
 }

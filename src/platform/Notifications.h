@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,10 @@ class Notifications : public QObject {
     void ActionInvoked(uint id, const QString& key);
     // The notification `id` went away.
     void Closed(uint id);
+    // The notification server left; its notifications went with it.
+    void ServerLeft();
+    // A notification server came.
+    void ServerArrived();
 };
 
 // org.freedesktop.Notifications on the given bus (the session bus in the program).
@@ -49,11 +54,13 @@ class DBusNotifications : public Notifications {
   private Q_SLOTS:
     void OnActionInvoked(uint id, const QString& key);
     void OnClosed(uint id, uint reason);
+    void OnOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
 
   private:
     void Send(uint replaces, const Notice& notice, const Shown& shown);
 
     QDBusConnection bus_;
+    QDBusServiceWatcher watcher_;
     // The server reads bodies as markup; learnt with each new notification.
     bool markup_ = false;
 };

@@ -52,9 +52,68 @@ QString LockOf(PowerRequest request) {
     return {};
 }
 
+// The errors a user can meet, in a few words. `unreachable`: nobody answered (no bus, no logind,
+// or no answer in time), which says nothing about the session or the request itself.
+struct KnownError {
+    const char* name;
+    bool unreachable;
+    const char* reason;
+};
+constexpr const char* kNoAnswer = "služba systemd-logind neodpověděla";
+constexpr const char* kNoBus = "systémová sběrnice D-Bus není dostupná";
+constexpr const char* kNoLogind = "služba systemd-logind není dostupná";
+constexpr const char* kDenied = "chybí oprávnění";
+constexpr const char* kUnknownAction = "služba systemd-logind tuto akci nezná";
+constexpr const char* kCannot = "tento počítač akci neumí";
+constexpr const char* kNoSession = "systém nezná relaci uživatele";
+constexpr const char* kBlocked = "drží zámek proti této akci";
+constexpr KnownError kKnownErrors[] = {
+    {"org.freedesktop.DBus.Error.NoReply", true, kNoAnswer},
+    {"org.freedesktop.DBus.Error.Timeout", true, kNoAnswer},
+    {"org.freedesktop.DBus.Error.TimedOut", true, kNoAnswer},
+    {"org.freedesktop.DBus.Error.Disconnected", true, kNoBus},
+    {"org.freedesktop.DBus.Error.NoServer", true, kNoBus},
+    {"org.freedesktop.DBus.Error.ServiceUnknown", true, kNoLogind},
+    {"org.freedesktop.DBus.Error.NameHasNoOwner", true, kNoLogind},
+    {"org.freedesktop.DBus.Error.AccessDenied", false, kDenied},
+    {"org.freedesktop.DBus.Error.AuthFailed", false, kDenied},
+    {"org.freedesktop.DBus.Error.InteractiveAuthorizationRequired", false, "vyžaduje zadání hesla"},
+    {"org.freedesktop.login1.BlockedByInhibitorLock", false, kBlocked},
+    {"org.freedesktop.DBus.Error.UnknownMethod", false, kUnknownAction},
+    {"org.freedesktop.DBus.Error.UnknownObject", false, kUnknownAction},
+    {"org.freedesktop.DBus.Error.UnknownInterface", false, kUnknownAction},
+    {"org.freedesktop.DBus.Error.NotSupported", false, kCannot},
+    {"org.freedesktop.login1.SleepVerbNotSupported", false, kCannot},
+    {"org.freedesktop.login1.NoSuchSession", false, kNoSession},
+    {"org.freedesktop.login1.NoSessionForPID", false, kNoSession},
+};
+
+const KnownError* KnownErrorOf(const QDBusMessage& error) {
+    for (const KnownError& known : kKnownErrors) {
+        if (error.errorName() == QLatin1String(known.name)) {
+            return &known;
+        }
+    }
+    return nullptr;
+}
+
+bool Unreachable(const QDBusMessage& error) {
+    const KnownError* known = KnownErrorOf(error);
+    return known != nullptr && known->unreachable;
+}
+
+QString ReasonOf(const QDBusMessage& error) {
+    const KnownError* known = KnownErrorOf(error);
+    return QString::fromUtf8(known != nullptr ? known->reason : "neočekávaná chyba systému");
+}
+
+PowerOutcome Refused(const QDBusMessage& error) {
+    return {PowerOutcome::Kind::Refused, {}, {}, ReasonOf(error), ErrorTextOf(error)};
+}
+
 PowerCheck CheckOf(const QDBusMessage& reply) {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        return PowerCheck::Unknown;
+        return Unreachable(reply) ? PowerCheck::Unreachable : PowerCheck::Unknown;
     }
     const QString answer = reply.arguments().first().toString();
     if (answer == QLatin1String("yes")) {
@@ -67,25 +126,6 @@ PowerCheck CheckOf(const QDBusMessage& reply) {
         return PowerCheck::No;
     }
     return answer == QLatin1String("na") ? PowerCheck::NotAvailable : PowerCheck::Unknown;
-}
-
-// Nobody answered: no bus, no logind, or no answer in time. Such an error says nothing about
-// the session or the request itself.
-bool Unreachable(const QDBusMessage& error) {
-    static const QStringList kNames{
-        QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
-        QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
-        QStringLiteral("org.freedesktop.DBus.Error.NoReply"),
-        QStringLiteral("org.freedesktop.DBus.Error.Timeout"),
-        QStringLiteral("org.freedesktop.DBus.Error.TimedOut"),
-        QStringLiteral("org.freedesktop.DBus.Error.NoServer"),
-        QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
-    };
-    return kNames.contains(error.errorName());
-}
-
-PowerOutcome Refused(const QString& error) {
-    return {PowerOutcome::Kind::Refused, {}, {}, error};
 }
 
 // Whether logind's list of lock kinds, joined by ':', holds `lock`; any list does when it is
@@ -177,9 +217,10 @@ void LogindPower::Request(PowerRequest request, bool interactive, Done done) {
     }
     FindOwnSession([this, timeoutMs, answered, done](const QString& id, const QDBusMessage& error) {
         if (id.isEmpty()) {
-            done(Refused(error.type() == QDBusMessage::ErrorMessage
-                             ? ErrorTextOf(error)
-                             : QStringLiteral("The session is not known")));
+            const QString noSession = QString::fromUtf8(kNoSession);
+            done(error.type() == QDBusMessage::ErrorMessage
+                     ? Refused(error)
+                     : PowerOutcome{PowerOutcome::Kind::Refused, {}, {}, noSession, noSession});
             return;
         }
         CallManager(MethodOf(PowerRequest::LogOff), {id}, timeoutMs, answered);
@@ -191,24 +232,23 @@ void LogindPower::Answered(PowerRequest request, const QDBusMessage& reply, cons
         done({});
         return;
     }
-    const QString error = ErrorTextOf(reply);
     const QString lock = LockOf(request);
     if (reply.errorName() == kBlockedByInhibitor) {
-        FindBlocker(lock, error, done);
+        FindBlocker(lock, reply, done);
         return;
     }
     if (lock.isEmpty() || Unreachable(reply)) {
-        done(Refused(error));
+        done(Refused(reply));
         return;
     }
     // An older logind refuses a blocked request like any other; its list of blocked actions
     // tells the two apart.
     ReadText(kManagerPath, kManager, QStringLiteral("BlockInhibited"),
-             [this, error, lock, done](const QString& blocked, const QDBusMessage&) {
+             [this, reply, lock, done](const QString& blocked, const QDBusMessage&) {
                  if (ListsLock(blocked, lock)) {
-                     FindBlocker(lock, error, done);
+                     FindBlocker(lock, reply, done);
                  } else {
-                     done(Refused(error));
+                     done(Refused(reply));
                  }
              });
 }
@@ -227,27 +267,42 @@ void LogindPower::ReadText(const QString& path, const QString& interface, const 
     });
 }
 
-void LogindPower::FindBlocker(const QString& lock, const QString& error, const Done& done) {
-    CallManager(QStringLiteral("ListInhibitors"), {}, kTimeoutMs,
-                [lock, error, done](const QDBusMessage& reply) {
-                    const auto [who, why] = BlockerOf(reply, lock);
-                    done({PowerOutcome::Kind::Blocked, who, why, error});
-                });
+void LogindPower::FindBlocker(const QString& lock, const QDBusMessage& error, const Done& done) {
+    CallManager(
+        QStringLiteral("ListInhibitors"), {}, kTimeoutMs,
+        [lock, error = ErrorTextOf(error), done](const QDBusMessage& reply) {
+            const auto [who, why] = BlockerOf(reply, lock);
+            done({PowerOutcome::Kind::Blocked, who, why, QString::fromUtf8(kBlocked), error});
+        });
 }
 
 void LogindPower::Check(PowerRequest request, Checked checked) {
     if (request == PowerRequest::LogOff) {
-        FindOwnSession([checked](const QString& id, const QDBusMessage& error) {
-            if (!id.isEmpty()) {
-                checked(PowerCheck::Yes);
-            } else {
-                checked(Unreachable(error) ? PowerCheck::Unknown : PowerCheck::NotAvailable);
-            }
-        });
+        CheckSession(checked);
         return;
     }
     CallManager(QStringLiteral("Can") + MethodOf(request), {}, kTimeoutMs,
                 [checked](const QDBusMessage& reply) { checked(CheckOf(reply)); });
+}
+
+// Log-off needs the user's session, and logind to end it: a session named by the environment
+// is asked after too.
+void LogindPower::CheckSession(const Checked& checked) {
+    FindOwnSession([this, checked](const QString& id, const QDBusMessage& error) {
+        if (id.isEmpty()) {
+            checked(Unreachable(error) ? PowerCheck::Unreachable : PowerCheck::NotAvailable);
+            return;
+        }
+        CallManager(QStringLiteral("GetSession"), {id}, kTimeoutMs,
+                    [checked](const QDBusMessage& reply) {
+                        if (reply.type() == QDBusMessage::ReplyMessage) {
+                            checked(PowerCheck::Yes);
+                        } else {
+                            checked(Unreachable(reply) ? PowerCheck::Unreachable
+                                                       : PowerCheck::NotAvailable);
+                        }
+                    });
+    });
 }
 
 std::unique_ptr<PowerLock> LogindPower::InhibitIdle(const QString& why) {

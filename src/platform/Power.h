@@ -22,7 +22,8 @@ struct PowerOutcome {
     // lock's holder is not known.
     QString who;
     QString why;
-    // Blocked or refused: the error's own text.
+    // Blocked or refused: why, in a few words for the user, and the error's own text for the log.
+    QString reason;
     QString error;
 };
 
@@ -32,7 +33,8 @@ enum class PowerCheck {
     Challenge,     // only with a password
     No,            // not allowed
     NotAvailable,  // the computer cannot do it
-    Unknown,       // nobody to ask
+    Unreachable,   // nobody to ask: no system bus, no logind on it, or no answer from it
+    Unknown,       // another answer or error: the request itself will tell
 };
 
 // Keeps the system from going idle while it lives.
@@ -90,7 +92,8 @@ class LogindPower : public Power {
     void ReadText(const QString& path, const QString& interface, const QString& name,
                   const TextRead& read);
     void Answered(PowerRequest request, const QDBusMessage& reply, const Done& done);
-    void FindBlocker(const QString& lock, const QString& error, const Done& done);
+    void FindBlocker(const QString& lock, const QDBusMessage& error, const Done& done);
+    void CheckSession(const Checked& checked);
 
     QDBusConnection bus_;
     // Answers stop coming once the object goes.

@@ -64,8 +64,7 @@ quint64 KernelFrequency() {
     }
     for (QByteArray line = cpuinfo.readLine(); !line.isEmpty(); line = cpuinfo.readLine()) {
         if (line.startsWith("cpu MHz")) {
-            const double mhz = line.mid(line.indexOf(':') + 1).trimmed().toDouble();
-            return static_cast<quint64>(std::llround(mhz * 1e6));
+            return HertzOfMegahertz(line.mid(line.indexOf(':') + 1));
         }
     }
     return 0;
@@ -90,6 +89,16 @@ quint64 LinuxSystemInfo::ProcessorTicks(int ms) const {
     const quint64 start = ReadTimeStampCounter();
     QThread::msleep(ms);
     return ReadTimeStampCounter() - start;
+}
+
+quint64 HertzOfMegahertz(const QByteArray& text) {
+    bool ok = false;
+    const double hertz = text.trimmed().toDouble(&ok) * 1e6;
+    // NaN, infinity or a value beyond the counter's range would round to nothing defined.
+    if (!ok || !std::isfinite(hertz) || hertz < 0 || hertz > 1e18) {
+        return 0;
+    }
+    return static_cast<quint64>(std::llround(hertz));
 }
 
 ScreenFacts LinuxSystemInfo::Screen() const {

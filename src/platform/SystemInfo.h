@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -30,6 +31,10 @@ class SystemInfo {
     // Last modification of a file, in local time; invalid when it cannot be read.
     virtual QDateTime FileModified(const QString& path) const = 0;
 };
+
+// A processor's clock given in megahertz as the kernel writes it ("2400.000"), in hertz; 0 for
+// what is not a number in range.
+quint64 HertzOfMegahertz(const QByteArray& text);
 
 // The real facts: sysinfo, /proc, the time-stamp counter, QScreen and the file system.
 class LinuxSystemInfo : public SystemInfo {

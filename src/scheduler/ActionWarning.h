@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Clock;
 class Notifications;
@@ -24,8 +25,10 @@ class WarningWindow {
 
 // The warning before the switch acts: one notification of the desktop with the actions "zrusit"
 // and "odlozit", brought up to date in place at most once a second, or the program's own window
-// where the desktop has no such notifications. A warning the user closed stays closed until the
-// next one; only the actions of the warning shown now count.
+// where the desktop has no such notifications. When the notification server leaves or fails to
+// bring the notification up to date, the warning carries on in the own window at once, and goes
+// back to a notification once a server that shows one comes. A warning the user closed stays
+// closed until the next one; only the actions of the warning shown now count.
 class ActionWarning : public QObject {
     Q_OBJECT
 
@@ -45,9 +48,12 @@ class ActionWarning : public QObject {
   private:
     enum class Where { None, Asking, Notification, Window, Dismissed };
 
-    bool SecondPassed() const;
+    bool SecondPassedSince(double then) const;
     void Notify(uint replaces);
-    void Answered(int warning, uint id);
+    void Answered(int warning, int ask, uint id);
+    void CarryOnInWindow();
+    void ServerLeft();
+    void ServerArrived();
     void ActionInvoked(uint id, const QString& key);
     void Closed(uint id);
     void WindowDismissed();
@@ -58,9 +64,15 @@ class ActionWarning : public QObject {
     Where where_ = Where::None;
     // Counts the warnings, so an answer about an earlier one is known as such.
     int warning_ = 0;
+    // Numbers the requests to show or update; answers to those below `since_` were meant for a
+    // server that has left or a notification that was given up, and count for nothing.
+    int asked_ = 0;
+    int since_ = 1;
     uint id_ = 0;
     QString body_;
     QString postponeLabel_;
     QString sentBody_;
     double sentAt_ = 0;
+    // When a server came while the own window warns.
+    std::optional<double> serverCameAt_;
 };

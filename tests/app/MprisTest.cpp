@@ -1,9 +1,12 @@
+#include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QFile>
 #include <QProcess>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <limits>
 
 #include "app/Mpris.h"
 #include "app/PlayerFixture.h"
@@ -120,6 +123,33 @@ TEST_F(MprisTest, PositionVolumeAndIdentityReadBack) {
     EXPECT_NEAR(Playerctl({QStringLiteral("volume")}).toDouble(), 64.0 / 255, 0.001);
 
     EXPECT_EQ(Playerctl({QStringLiteral("-l")}), "somnivo");
+}
+
+// The desktop's volume is taken into the bar's range; a value that is no number changes nothing.
+TEST_F(MprisTest, VolumeIsClampedAndWhatIsNoNumberIsIgnored) {
+    const QDBusConnection desktop = QDBusConnection::connectToBus(bus_.Address(), "desktop");
+    const auto setVolume = [&](double volume) {
+        QDBusMessage set = QDBusMessage::createMethodCall("org.mpris.MediaPlayer2.somnivo",
+                                                          "/org/mpris/MediaPlayer2",
+                                                          "org.freedesktop.DBus.Properties", "Set");
+        set << QString("org.mpris.MediaPlayer2.Player") << QString("Volume")
+            << QVariant::fromValue(QDBusVariant(volume));
+        const QDBusPendingCall call = desktop.asyncCall(set, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return call.isFinished(); }, 5000));
+        QTest::qWait(100);  // the change itself comes from the event loop
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double volume;
+        int level;  // of 255
+    };
+    const Case cases[] = {{0.25, 64}, {nan, 64},   {inf, 64}, {-inf, 64},
+                          {1.5, 255}, {-nan, 255}, {-0.5, 0}, {0.5, 128}};
+    for (const Case& c : cases) {
+        setVolume(c.volume);
+        EXPECT_EQ(Main().ScrollBar1->value(), c.level) << c.volume;
+    }
 }
 
 // Without a tag the desktop reads the file's name as the window shows it, Windows-1250 bytes

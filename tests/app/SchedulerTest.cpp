@@ -118,8 +118,11 @@ TEST_F(SchedulerTest, ImpossibleActivationsAreRefusedAndChangeNothing) {
         dialogs.messages.clear();
         Choose(c.mode, 0);
         Main().SRClock3->SetValue(c.countdown);
+        testing::internal::CaptureStderr();
         Main().SpustitClick();
+        const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(c.message)}) << c.mode;
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
         EXPECT_EQ(Main().Tag, 0);
         EXPECT_TRUE(Main().Spustit->isEnabled());
         EXPECT_EQ(Main().Spustit->text(), "Aktivovat vypínač");

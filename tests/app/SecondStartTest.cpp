@@ -7,18 +7,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/DBusMock.h"
 #include "support/SessionBus.h"
 
 namespace {
 
-// Two starts of the real program on a private session bus. The program runs from a folder of
-// the test, so its settings file is written there.
+// Two starts of the real program on a private session bus, with the mock logind on the system's
+// bus so that the switch can be armed. The program runs from a folder of the test, so its
+// settings file is written there.
 class SecondStartTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(bus_.Started());
+        ASSERT_TRUE(logind_.Started());
         ASSERT_TRUE(QFile::copy(QStringLiteral(SOMNIVO_PROGRAM), Program()));
         environment_ = bus_.Environment();
+        environment_.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), logind_.Address());
         environment_.insert(QStringLiteral("HOME"), folder_.path());
         environment_.insert(QStringLiteral("XDG_STATE_HOME"), folder_.filePath("state"));
         environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_.filePath("config"));
@@ -54,6 +58,7 @@ class SecondStartTest : public ::testing::Test {
     }
 
     SessionBus bus_;
+    LogindMock logind_;
     QTemporaryDir folder_;
     QProcessEnvironment environment_;
     QProcess first_;

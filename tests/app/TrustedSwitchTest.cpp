@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "app/CommandLine.h"
 #include "app/MainWindowFixture.h"
 #include "controls/TRadioGroup.h"
 #include "controls/TSRClock.h"
@@ -14,6 +15,7 @@
 #include "scheduler/TVarovani.h"
 #include "support/DBusMock.h"
 #include "support/MediaFixtures.h"
+#include "support/SessionBus.h"
 
 namespace {
 
@@ -126,16 +128,23 @@ TEST_F(TrustedSwitchTest, TheSystemsAnswerArmsOrRefuses) {
         logind_->ClearCalls();
         dialogs.messages.clear();
         Choose(1, c.action);
+        testing::internal::CaptureStderr();
         Main().SpustitClick();
         Main().SpustitClick();  // a second press while the system is asked
         EXPECT_EQ(Main().Tag, 0) << c.method;
         EXPECT_FALSE(Main().Spustit->isEnabled()) << c.method;
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return Main().Spustit->isEnabled() || Main().Tag; }, 5000));
+        const bool answered =
+            QTest::qWaitFor([&] { return Main().Spustit->isEnabled() || Main().Tag; }, 5000);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(answered);
         EXPECT_EQ(Main().Tag, c.armed ? 1 : 0) << c.method;
         const QStringList expected =
             *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{};
         EXPECT_EQ(dialogs.messages, expected) << c.method;
+        // A refusal is also left where a start nobody watches can be looked into.
+        if (!c.armed) {
+            EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        }
         EXPECT_EQ(logind_->Calls().filter(c.method).size(), 1) << c.method;
         EXPECT_EQ(QFile::exists(SettingsPath()), c.armed) << c.method;
         if (Main().Tag == 1) {
@@ -145,12 +154,43 @@ TEST_F(TrustedSwitchTest, TheSystemsAnswerArmsOrRefuses) {
     }
 }
 
-TEST_F(TrustedSwitchTest, WithoutLogindTheSwitchArmsAsBefore) {
-    LogindPower logindPower(
-        QDBusConnection::connectToBus(QString("unix:path=/nonexistent/bus"), QString("no-bus")));
-    realPower = &logindPower;
-    ArmCountdown(0, 60);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+// Without logind nothing could be done when the time comes, so the switch is not armed, from the
+// window or from a command line, and the user is told which service is missing.
+TEST_F(TrustedSwitchTest, WithoutLogindArmingIsRefused) {
+    SessionBus empty;
+    ASSERT_TRUE(empty.Started());
+    const QDBusConnection buses[] = {
+        QDBusConnection::connectToBus(QString("unix:path=/nonexistent/bus"), QString("no-bus")),
+        empty.Connection()};
+    const QString text = "Akci „restartovat“ nelze provést: služba systemd-logind není dostupná.";
+    for (const QDBusConnection& bus : buses) {
+        for (const bool fromCommandLine : {false, true}) {
+            SCOPED_TRACE(testing::Message() << bus.name().toStdString() << fromCommandLine);
+            windows.reset();
+            dialogs.messages.clear();
+            LogindPower logindPower(bus);
+            realPower = &logindPower;
+            testing::internal::CaptureStderr();
+            if (fromCommandLine) {
+                Main().CarryOut(ParseCommandLine({"--in", "5s", "--action", "reboot"}, "/"));
+            } else {
+                Choose(1, 1);
+                Main().SRClock3->SetValue(FromHms(0, 0, 5));
+                Main().SpustitClick();
+            }
+            const bool answered =
+                QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 5000);
+            const std::string errors = testing::internal::GetCapturedStderr();
+            ASSERT_TRUE(answered);
+            EXPECT_EQ(dialogs.messages, QStringList{text});
+            EXPECT_NE(errors.find(text.toStdString()), std::string::npos) << errors;
+            EXPECT_EQ(Main().Tag, 0);
+            EXPECT_TRUE(Main().Spustit->isEnabled());
+            EXPECT_FALSE(QFile::exists(SettingsPath()));
+            realPower = nullptr;
+            windows.reset();
+        }
+    }
 }
 
 // The warning's answer decides whether and when the action comes: nothing or another
@@ -255,8 +295,7 @@ TEST_F(TrustedSwitchTest, StoppingTheSwitchEndsTheWaitForABlocker) {
         Tick();
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return Main().Tag == 1; }, 5000));
-    EXPECT_EQ(Reports(), QStringList{"Akci blokuje neznámý program: Operation "
-                                     "inhibited"});
+    EXPECT_EQ(Reports(), QStringList{"Akci blokuje neznámý program: drží zámek proti této akci"});
     Main().Zastavit->click();
     for (int i = 0; i < 300; ++i) {
         Tick();
@@ -271,7 +310,7 @@ TEST_F(TrustedSwitchTest, ARefusedActionIsReportedAndTheSwitchStaysStopped) {
     logind_->AddManagerMethod("Suspend", "b", "", kDenied);
     LogindPower logindPower(logind_->Connection());
     realPower = &logindPower;
-    const QString text = "Akci „úsporný režim“ systém odmítl: Nepovoleno";
+    const QString text = "Akci „úsporný režim“ systém odmítl: chybí oprávnění";
     for (bool server : {true, false}) {
         notifications.server = server;
         notifications.sent.clear();
@@ -284,7 +323,8 @@ TEST_F(TrustedSwitchTest, ARefusedActionIsReportedAndTheSwitchStaysStopped) {
         }
         QTest::qWait(300);
         const std::string errors = testing::internal::GetCapturedStderr();
-        EXPECT_NE(errors.find(text.toStdString()), std::string::npos) << errors;
+        // The system's own words go to standard error only.
+        EXPECT_NE(errors.find(text.toStdString() + " (Nepovoleno)"), std::string::npos) << errors;
         EXPECT_EQ(Reports(), QStringList{text});  // tried in a notification first
         EXPECT_EQ(dialogs.messages, server ? QStringList{} : QStringList{text});
         EXPECT_EQ(Main().Tag, 0);
@@ -342,6 +382,49 @@ TEST_F(TrustedSwitchTest, WithoutNotificationsTheOwnWindowWarns) {
         EXPECT_FALSE(varovani.isVisible());
         power.calls.clear();
     }
+}
+
+// The notification server dies during the countdown: the warning carries on in the own window at
+// once, counting on with the same buttons, and goes back to a notification when a server comes
+// again, whose actions count.
+TEST_F(TrustedSwitchTest, TheWarningOutlivesTheNotificationServer) {
+    NotificationMock server(QStringLiteral("actions body"));
+    ASSERT_TRUE(server.Started());
+    DBusNotifications desktop(server.Connection());
+    realNotifications = &desktop;
+    TVarovani& varovani = Main().Varovani();
+    ArmCountdown(0, 30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.Notified().isEmpty(); }, 5000));
+    Tick(100);
+    Tick(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Notified().size() == 2; }, 5000));
+
+    server.StopServer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return varovani.isVisible(); }, 5000));
+    EXPECT_EQ(varovani.Label1->text(), "Za 29 s: vypnout počítač.");
+    Tick();
+    Tick();
+    EXPECT_EQ(varovani.Label1->text(), "Za 28 s: vypnout počítač.");
+    EXPECT_EQ(varovani.Odlozit->text(), "Odložit o 10 min");
+
+    ASSERT_TRUE(server.StartServer());
+    for (int i = 0; i < 10 && varovani.isVisible(); ++i) {
+        Tick(200);
+    }
+    EXPECT_FALSE(varovani.isVisible());
+    const QString count = varovani.Label1->text();
+    Tick(100);
+    Tick(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Notified().size() == 2; }, 5000));
+    const QList<NotificationMock::Notification> back = server.Notified();
+    EXPECT_EQ(back[0].replaces, 0u);
+    EXPECT_EQ(back[0].body, count);
+    EXPECT_NE(back[1].body, count);
+    ASSERT_NE(back[1].replaces, 0u);
+    server.Invoke(back[1].replaces, QStringLiteral("zrusit"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Main().Tag == 0; }, 5000));
+    EXPECT_FALSE(varovani.isVisible());
+    EXPECT_TRUE(power.calls.isEmpty());
 }
 
 TEST_F(TrustedSwitchTest, IdleLocksFollowTheSwitch) {

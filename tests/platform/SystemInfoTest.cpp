@@ -27,4 +27,26 @@ TEST(RealSystemInfo, ReportsThisComputer) {
     EXPECT_GT(screen.dpi, 0);
 }
 
+// The kernel's words are read as a number only where one in range stands.
+TEST(RealSystemInfo, ProcessorClockIsReadOnlyFromANumberInRange) {
+    struct Case {
+        const char* text;
+        quint64 hertz;
+    };
+    const Case cases[] = {
+        {" 2400.000\n", 2400000000},
+        {"800", 800000000},
+        {"nan", 0},
+        {"inf", 0},
+        {"-inf", 0},
+        {"-2400", 0},
+        {"1e300", 0},
+        {"", 0},
+        {"fast", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HertzOfMegahertz(c.text), c.hertz) << c.text;
+    }
+}
+
 }  // namespace

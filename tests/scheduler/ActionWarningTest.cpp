@@ -154,4 +154,95 @@ TEST_F(ActionWarningTest, AWarningTheUserClosedStaysClosedUntilTheNextOne) {
     EXPECT_EQ(notifications.sent.last().id, 2u);
 }
 
+// A server that leaves, or one that fails to bring the notification up to date, moves the count
+// into the own window at once, with the same buttons; the next server that shows actions takes
+// it back.
+TEST_F(ActionWarningTest, ALostNotificationCarriesOnInTheOwnWindowUntilAServerReturns) {
+    struct Case {
+        bool leaves;           // else it stays on the bus and fails the update
+        QList<bool> arriving;  // whether each server that comes shows actions
+    };
+    const Case cases[] = {{true, {true}}, {false, {true}}, {true, {false, true}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "leaves " << c.leaves << ", " << c.arriving.size());
+        notifications.sent.clear();
+        notifications.closed.clear();
+        notifications.nextId = 1;
+        notifications.Arrive(true);
+        cancels = postpones = 0;
+        ShowAfter(0, "Za 20 s: vypnout počítač.");
+        ShowAfter(1000, "Za 19 s: vypnout počítač.");
+        ASSERT_EQ(notifications.sent.size(), 2);
+        if (c.leaves) {
+            notifications.Leave();
+        } else {
+            notifications.server = false;
+            ShowAfter(1000, "Za 18 s: vypnout počítač.");
+        }
+        EXPECT_TRUE(window.shown);
+        EXPECT_EQ(window.text,
+                  c.leaves ? "Za 19 s: vypnout počítač." : "Za 18 s: vypnout počítač.");
+        EXPECT_EQ(window.postponeLabel, "Odložit o 10 min");
+        // A notification the server still shows would tell an older count.
+        EXPECT_EQ(notifications.closed, c.leaves ? QList<uint>{} : QList<uint>{1});
+
+        const qsizetype sent = notifications.sent.size();
+        ShowAfter(1000, "Za 17 s: vypnout počítač.");
+        EXPECT_EQ(window.text, "Za 17 s: vypnout počítač.");
+        EXPECT_EQ(notifications.sent.size(), sent);
+        notifications.Invoke(1, QStringLiteral("zrusit"));  // the lost one's buttons count no more
+        window.OnPostpone();
+        EXPECT_EQ(cancels, 0);
+        EXPECT_EQ(postpones, 1);
+
+        // A server that has just come is asked with the update a second later.
+        for (int i = 0; i < c.arriving.size(); ++i) {
+            notifications.Arrive(c.arriving[i]);
+            const std::string body =
+                QStringLiteral("Za %1 s: vypnout počítač.").arg(16 - i).toStdString();
+            ShowAfter(500, body.c_str());
+            EXPECT_EQ(notifications.sent.size(), sent + i);
+            ShowAfter(500, body.c_str());
+            EXPECT_EQ(notifications.sent.size(), sent + i + 1);
+            EXPECT_EQ(window.shown, !c.arriving[i]);
+        }
+        ShowAfter(1000, "Za 10 s: vypnout počítač.");
+        ASSERT_EQ(notifications.sent.size(), sent + c.arriving.size() + 1);
+        const QList<RecordingNotifications::Sent> back =
+            notifications.sent.mid(sent + c.arriving.size() - 1);
+        EXPECT_EQ(back[0].replaces, 0u);
+        EXPECT_EQ(back[0].id, 2u);
+        EXPECT_EQ(back[1].replaces, 2u);
+        EXPECT_EQ(back[1].notice.body, "Za 10 s: vypnout počítač.");
+        notifications.Invoke(2, QStringLiteral("zrusit"));
+        EXPECT_EQ(cancels, 1);
+        warning.Close();
+        EXPECT_EQ(notifications.closed.last(), 2u);
+        EXPECT_FALSE(window.shown);
+    }
+}
+
+// Answers still on their way when the server left were meant for it: the window stays.
+TEST_F(ActionWarningTest, AnswersFromAServerThatLeftCountForNothing) {
+    notifications.deferred = true;
+    ShowAfter(0, "Za 20 s: restartovat.");
+    notifications.Leave();
+    EXPECT_TRUE(window.shown);
+    notifications.AnswerPending();
+    ShowAfter(1000, "Za 19 s: restartovat.");
+    EXPECT_TRUE(window.shown);
+    EXPECT_EQ(window.text, "Za 19 s: restartovat.");
+    notifications.Invoke(1, QStringLiteral("zrusit"));
+    EXPECT_EQ(cancels, 0);
+
+    // Closed by the user while a new server was asked: what that one shows goes too.
+    notifications.Arrive(true);
+    ShowAfter(1000, "Za 18 s: restartovat.");
+    window.CloseByUser();
+    notifications.AnswerPending();
+    ShowAfter(1000, "Za 17 s: restartovat.");
+    EXPECT_FALSE(window.shown);
+    EXPECT_EQ(notifications.closed.last(), 2u);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "scheduler/PowerActions.h"
 #include "support/DBusMock.h"
 #include "support/ScopedEnv.h"
+#include "support/SessionBus.h"
 
 namespace {
 
@@ -181,23 +182,85 @@ TEST_F(PowerActionsTest, IdleLocksAreHeldWhileTheirReasonsLast) {
     EXPECT_TRUE(heldAre({}));
 }
 
-TEST(PowerWithoutBus, EveryRequestIsRefusedLaterAndNothingCanBeChecked) {
-    LogindPower power(
-        QDBusConnection::connectToBus(QString("unix:path=/nonexistent/bus"), QString("no-bus")));
-    for (int action = 0; action < 5; ++action) {
-        ScopedEnv session("XDG_SESSION_ID", action == 2 ? "c7" : "");
-        const PowerOutcome outcome = Answer([&](Power::Done done) {
-            PerformPowerAction(power, PowerActionOf(action), false, done);
-        });
-        EXPECT_EQ(outcome.kind, PowerOutcome::Kind::Refused) << action;
-        EXPECT_FALSE(outcome.error.isEmpty()) << action;
+// With no system bus, or none with logind on it, every request is refused later and every
+// check says that logind cannot be reached: log-off too, with a session named by the
+// environment.
+TEST(PowerWithoutLogind, EveryRequestIsRefusedLaterAndNothingCanBeChecked) {
+    SessionBus empty;
+    ASSERT_TRUE(empty.Started());
+    const QDBusConnection buses[] = {
+        QDBusConnection::connectToBus(QString("unix:path=/nonexistent/bus"), QString("no-bus")),
+        empty.Connection()};
+    for (const QDBusConnection& bus : buses) {
+        LogindPower power(bus);
+        for (int action = 0; action < 5; ++action) {
+            ScopedEnv session("XDG_SESSION_ID", action == 2 ? "c7" : "");
+            const PowerOutcome outcome = Answer([&](Power::Done done) {
+                PerformPowerAction(power, PowerActionOf(action), false, done);
+            });
+            EXPECT_EQ(outcome.kind, PowerOutcome::Kind::Refused) << action;
+            EXPECT_FALSE(outcome.error.isEmpty()) << action;
+            std::optional<PowerCheck> check;
+            power.Check(*RequestOf(PowerActionOf(action)),
+                        [&](PowerCheck answer) { check = answer; });
+            EXPECT_FALSE(check.has_value());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return check.has_value(); }, 5000));
+            EXPECT_EQ(*check, PowerCheck::Unreachable) << action;
+        }
+        EXPECT_NE(power.InhibitIdle("x"), nullptr);
     }
-    std::optional<PowerCheck> check;
-    power.Check(PowerRequest::Hibernate, [&](PowerCheck answer) { check = answer; });
-    EXPECT_FALSE(check.has_value());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return check.has_value(); }, 5000));
-    EXPECT_EQ(*check, PowerCheck::Unknown);
-    EXPECT_NE(power.InhibitIdle("x"), nullptr);
+}
+
+// Each error a user can meet is told in a few words of the user's language; the error's own
+// text is kept for the log.
+TEST_F(PowerActionsTest, ErrorsAreToldInShortReasons) {
+    SessionBus empty;
+    ASSERT_TRUE(empty.Started());
+    enum class Bus { Logind, WithoutLogind, None };
+    struct Case {
+        Bus bus;
+        const char* name;  // of the error logind raises
+        PowerOutcome::Kind kind;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {Bus::None, "", PowerOutcome::Kind::Refused, "systémová sběrnice D-Bus není dostupná"},
+        {Bus::WithoutLogind, "", PowerOutcome::Kind::Refused,
+         "služba systemd-logind není dostupná"},
+        {Bus::Logind, "org.freedesktop.DBus.Error.NoReply", PowerOutcome::Kind::Refused,
+         "služba systemd-logind neodpověděla"},
+        {Bus::Logind, "org.freedesktop.DBus.Error.AccessDenied", PowerOutcome::Kind::Refused,
+         "chybí oprávnění"},
+        {Bus::Logind, "org.freedesktop.DBus.Error.InteractiveAuthorizationRequired",
+         PowerOutcome::Kind::Refused, "vyžaduje zadání hesla"},
+        {Bus::Logind, "org.freedesktop.login1.BlockedByInhibitorLock", PowerOutcome::Kind::Blocked,
+         "drží zámek proti této akci"},
+        {Bus::Logind, "org.freedesktop.DBus.Error.UnknownMethod", PowerOutcome::Kind::Refused,
+         "služba systemd-logind tuto akci nezná"},
+        {Bus::Logind, "org.freedesktop.login1.SleepVerbNotSupported", PowerOutcome::Kind::Refused,
+         "tento počítač akci neumí"},
+        {Bus::Logind, "org.example.Error.Odd", PowerOutcome::Kind::Refused,
+         "neočekávaná chyba systému"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mock_->AddManagerMethod(
+            "PowerOff", "b", "",
+            QString("raise dbus.exceptions.DBusException('Original words', name='%1')")
+                .arg(c.name));
+        LogindPower power(c.bus == Bus::Logind          ? mock_->Connection()
+                          : c.bus == Bus::WithoutLogind ? empty.Connection()
+                                                        : QDBusConnection(QString("none")));
+        const PowerOutcome outcome =
+            Answer([&](Power::Done done) { power.Request(PowerRequest::PowerOff, false, done); });
+        EXPECT_EQ(outcome.kind, c.kind);
+        EXPECT_EQ(outcome.reason, QString::fromUtf8(c.reason));
+        if (c.bus == Bus::Logind) {
+            EXPECT_EQ(outcome.error, "Original words");
+        } else {
+            EXPECT_FALSE(outcome.error.isEmpty());
+        }
+    }
 }
 
 }  // namespace

@@ -67,28 +67,38 @@ DBusMock::DBusMock(const QString& templateName, const QString& service, const QS
                bus_.Address());
     mock_.setProcessEnvironment(env);
     mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList arguments{QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                          systemBus ? QStringLiteral("--system") : QStringLiteral("--session"),
-                          QStringLiteral("--template"), templateName};
+    arguments_ = QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                             systemBus ? QStringLiteral("--system") : QStringLiteral("--session"),
+                             QStringLiteral("--template"), templateName};
     if (!parameters.isEmpty()) {
-        arguments << QStringLiteral("--parameters") << parameters;
+        arguments_ << QStringLiteral("--parameters") << parameters;
     }
-    mock_.start(QStringLiteral("/usr/bin/python3"), arguments);
+    StartServer();
+}
+
+DBusMock::~DBusMock() {
+    StopServer();
+}
+
+bool DBusMock::StartServer() {
+    started_ = false;
+    mock_.start(QStringLiteral("/usr/bin/python3"), arguments_);
     if (!mock_.waitForStarted(5000)) {
-        return;
+        return false;
     }
     const QDBusConnection bus = bus_.Connection();
     const QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired()) {
         if (bus.isConnected() && bus.interface()->isServiceRegistered(service_)) {
             started_ = true;
-            return;
+            return true;
         }
         QThread::msleep(50);
     }
+    return false;
 }
 
-DBusMock::~DBusMock() {
+void DBusMock::StopServer() {
     mock_.terminate();
     if (!mock_.waitForFinished(3000)) {
         mock_.kill();

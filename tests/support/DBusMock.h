@@ -21,6 +21,10 @@ class DBusMock {
     DBusMock& operator=(const DBusMock&) = delete;
 
     bool Started() const { return started_; }
+    // Ends the server: its name leaves the bus, which stays.
+    void StopServer();
+    // Starts the server again on the same bus; whether its name came.
+    bool StartServer();
     const QString& Address() const { return bus_.Address(); }
     QDBusConnection Connection() const { return bus_.Connection(); }
 
@@ -36,6 +40,7 @@ class DBusMock {
   private:
     SessionBus bus_;
     QProcess mock_;
+    QStringList arguments_;
     QString service_;
     QString path_;
     bool started_ = false;

@@ -174,6 +174,16 @@ class RecordingNotifications : public Notifications {
     }
     void Close(uint id) override { closed << id; }
     void Invoke(uint id, const QString& key) { Q_EMIT ActionInvoked(id, key); }
+    // The server leaves the bus, or a server comes, showing actions or not.
+    void Leave() {
+        server = false;
+        Q_EMIT ServerLeft();
+    }
+    void Arrive(bool withActions) {
+        server = true;
+        actions = withActions;
+        Q_EMIT ServerArrived();
+    }
     QStringList Bodies() const {
         QStringList bodies;
         for (const Sent& s : sent) {
