@@ -37,6 +37,7 @@ class FixedDialogs : public Dialogs {
     void ShowError(QWidget*, const QString& text) override {
         std::fprintf(stderr, "error: %s\n", qPrintable(text));
     }
+    bool Ask(QWidget*, const QString&) override { return true; }
     QStringList GetOpenFileNames(QWidget*, const QString&) override { return {file_}; }
     QString GetSaveFileName(QWidget*, const QString&) override { return {}; }
     QString GetExistingDirectory(QWidget*, const QString&) override { return {}; }

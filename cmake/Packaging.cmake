@@ -1,13 +1,23 @@
-# The Debian package, built by `scripts/package` into build/somnivo_<version>_<arch>.deb.
+# The Debian package, built by `scripts/package` into build/somnivo_<version>-<revision>_<arch>.deb
+# from the files of the target somnivo_installable.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME somnivo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The revision of the package, which data/changelog names; a new package of the same version
+# counts it up.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+# Everything `cmake --install` lays out, and the files of the Debian package alone.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+  "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/" "${PROJECT_BINARY_DIR};${PROJECT_NAME};deb;/")
 set(CPACK_PACKAGE_CONTACT "Autoři programu Somnivo <autori@somnivo.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "switch-off timer with a small music player")
-set(CPACK_PACKAGE_DESCRIPTION "Somnivo shuts the computer down, restarts it, logs the user off \
-or puts it to sleep at a set time, after a countdown or when the play list has been played to its \
-end.\nBeside the switch lives a small player for MP3, WAV, WMA, MIDI, AVI and MPEG files.\nThe \
-program speaks Czech.")
+# Lines of the description stay under 80 characters.
+set(CPACK_PACKAGE_DESCRIPTION "\
+Somnivo shuts the computer down, restarts it, logs the user off or puts it\n\
+to sleep at a set time, after a countdown or when the play list has been\n\
+played to its end. Beside the switch lives a small player for MP3, WAV, WMA,\n\
+MIDI, AVI and MPEG files.\n\
+The program speaks Czech.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -142,7 +142,8 @@ class TMain1 : public QWidget, public TrackPlayer {
     void PostponeSwitch();
 
     // Scheduler.
-    void SpustitClick() { ArmSwitch(); }
+    // ArmSwitch; a time of day that has just passed is set for tomorrow only when the user says so.
+    void SpustitClick();
     void ZastavitClick() { StopSwitch(); }
     void Timer1Timer();
     void CheckTimeReached();
@@ -218,7 +219,8 @@ class TMain1 : public QWidget, public TrackPlayer {
     // Moves the open track to `ms` as a click on the bar does.
     void MoveToPosition(qint64 ms);
     // Stops an active switch, chooses the mode, the clock's value (a time of day, or the
-    // duration, in days) and the action on the window, and activates the switch with SpustitClick.
+    // duration, in days) and the action on the window, and activates the switch with ArmSwitch:
+    // the time was asked for, so a time of day just passed is set for tomorrow without a question.
     void ArmSwitchAs(SwitchMode mode, double clockValue, std::optional<PowerAction> action);
     // Runs a request from outside the window later, from the event loop, with its errors
     // reported as a handler's are.

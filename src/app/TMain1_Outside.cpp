@@ -58,7 +58,7 @@ void TMain1::ArmSwitchAs(SwitchMode mode, double clockValue, std::optional<Power
     }
     // The time dialog's road: it sets the clock of the chosen mode.
     NastavChosen(clockValue);
-    SpustitClick();
+    ArmSwitch();
 }
 
 void TMain1::RunFromOutside(std::function<void()> operation) {

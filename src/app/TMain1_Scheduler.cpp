@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "scheduler/ActionWarning.h"
+#include "scheduler/SwitchTiming.h"
 
 namespace {
 
@@ -42,6 +43,19 @@ SwitchMode TMain1::Mode() const {
 
 PowerAction TMain1::Action() const {
     return PowerActionOf(RadioGroup2->ItemIndex());
+}
+
+void TMain1::SpustitClick() {
+    // The upper clock starts at the time the window was made: pressed at once, the switch would
+    // wait almost a whole day without a word.
+    if (Mode() == SwitchMode::AtTime &&
+        ComesOnlyTomorrow(SRClock2->Value(), services_.clock.TimeOfDay()) &&
+        !services_.dialogs.Ask(this,
+                               QStringLiteral("Akce proběhne až zítra v %1. Opravdu nastavit?")
+                                   .arg(SRClock2->Text()))) {
+        return;
+    }
+    ArmSwitch();
 }
 
 void TMain1::ArmSwitch() {

@@ -17,6 +17,9 @@ class Dialogs {
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
     // Error icon, title "Somnivo", one OK button.
     virtual void ShowError(QWidget* parent, const QString& text) = 0;
+    // A question: title "Somnivo", the buttons "Ano" and "Ne" (Escape answers "Ne"); true when
+    // the user chose "Ano".
+    virtual bool Ask(QWidget* parent, const QString& text) = 0;
 
     // File dialogs; an empty result means the user cancelled. `filter` is in Qt's form,
     // entries separated by ";;".
@@ -63,6 +66,7 @@ class QtDialogs : public Dialogs {
   public:
     void ShowMessage(QWidget* parent, const QString& text) override;
     void ShowError(QWidget* parent, const QString& text) override;
+    bool Ask(QWidget* parent, const QString& text) override;
     QStringList GetOpenFileNames(QWidget* parent, const QString& filter) override;
     QString GetSaveFileName(QWidget* parent, const QString& filter) override;
     QString GetExistingDirectory(QWidget* parent, const QString& caption) override;

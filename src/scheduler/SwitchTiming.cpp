@@ -11,6 +11,11 @@ std::optional<int> WarningSecondsLeft(double remaining, int leadSeconds) {
     return std::max(1LL, (ms + 999) / 1000);
 }
 
+bool ComesOnlyTomorrow(double target, double nowTimeOfDay) {
+    const long long ms = std::llround(TimeValue::Remaining(target, nowTimeOfDay) * 86400000.0);
+    return ms >= 86400000 - 60000;
+}
+
 double PostponedTarget(double target, double now, int minutes, bool overdue) {
     return TimeValue::TimeOfDay((overdue ? now : target) + minutes * TimeValue::kMinute);
 }

@@ -10,6 +10,10 @@
 // within the lead of the warning; none before that or when the warning is off.
 std::optional<int> WarningSecondsLeft(double remaining, int leadSeconds);
 
+// The target's time of day came less than a minute ago, so the switch would act only a day later:
+// the next occurrence is 23 h 59 min or more away.
+bool ComesOnlyTomorrow(double target, double nowTimeOfDay);
+
 // The target's time of day `minutes` later; an overdue target moves from `now` instead.
 double PostponedTarget(double target, double now, int minutes, bool overdue);
 

@@ -130,6 +130,51 @@ TEST_F(SchedulerTest, ImpossibleActivationsAreRefusedAndChangeNothing) {
     EXPECT_FALSE(QFile::exists(SettingsPath()));
 }
 
+// The upper clock starts at the time the window was made. Pressed for a time of day that has just
+// passed, Spustit asks before the switch waits a whole day; what the user answers counts. A time
+// asked for from outside the window is meant as it is.
+TEST_F(SchedulerTest, ATimeJustPassedIsSetForTomorrowOnlyWhenTheUserSaysSo) {
+    struct Case {
+        const char* what;
+        int mode;
+        bool fromOutside;
+        bool answer;
+        const char* question;  // none asked when empty
+        bool armed;
+    };
+    const Case cases[] = {
+        {"Ano", 0, false, true, "Akce proběhne až zítra v 12:00:00. Opravdu nastavit?", true},
+        {"Ne", 0, false, false, "Akce proběhne až zítra v 12:00:00. Opravdu nastavit?", false},
+        {"countdown", 1, false, false, "", true},
+        {"from outside", 0, true, false, "", true},
+    };
+    for (const Case& c : cases) {
+        Main().CancelSwitch();
+        power.checks.clear();
+        dialogs.questions.clear();
+        dialogs.answers = {c.answer};
+        clock.Set(12, 0, 30);
+        if (c.fromOutside) {
+            Main().ArmSwitchAs(SwitchMode::AtTime, FromHms(12, 0, 0), PowerAction::ShutDown);
+        } else {
+            Choose(c.mode, 0);
+            Main().SRClock2->SetValue(FromHms(12, 0, 0));
+            Main().Spustit->click();
+        }
+        const QStringList asked =
+            *c.question ? QStringList{QString::fromUtf8(c.question)} : QStringList{};
+        EXPECT_EQ(dialogs.questions, asked) << c.what;
+        EXPECT_EQ(Main().Tag, c.armed ? 1 : 0) << c.what;
+        // Refused, nothing is asked of the system and the button stays as it was.
+        EXPECT_EQ(power.checks, c.armed ? QStringList{"PowerOff"} : QStringList{}) << c.what;
+        EXPECT_EQ(Main().Spustit->isEnabled(), !c.armed) << c.what;
+    }
+    // Set for tomorrow, the switch waits the whole day.
+    Main().Timer1Timer();
+    EXPECT_EQ(Main().SRClock3->Text(), "23:59:30");
+    EXPECT_TRUE(power.calls.isEmpty());
+}
+
 TEST_F(SchedulerTest, ActivationDisablesTheChoicesAndSavesTheSettings) {
     Choose(1, 1);
     Main().SpustitClick();

@@ -46,6 +46,30 @@ TEST(SwitchTiming, PostponingMovesTheTargetOrStartsFromNow) {
     }
 }
 
+TEST(SwitchTiming, ATargetThatCameLessThanAMinuteAgoComesOnlyTomorrow) {
+    struct Case {
+        double target;
+        double now;
+        bool tomorrow;
+    };
+    const double ms = kSecond / 1000;
+    const Case cases[] = {
+        {FromHms(12, 0, 0), FromHms(12, 0, 0) + 300 * ms, true},
+        {FromHms(12, 0, 0), FromHms(12, 0, 59), true},
+        {FromHms(12, 0, 0), FromHms(12, 1, 0), true},  // 23:59:00 away
+        {FromHms(12, 0, 0), FromHms(12, 1, 0) + ms, false},
+        {FromHms(12, 0, 0), FromHms(11, 59, 59), false},      // a second ahead
+        {FromHms(12, 0, 0), FromHms(12, 0, 0), false},        // this very moment
+        {FromHms(23, 59, 40), FromHms(0, 0, 20), true},       // past midnight
+        {46000 + FromHms(8, 0, 0), FromHms(8, 0, 30), true},  // the clock's date part
+        {FromHms(8, 0, 0), FromHms(20, 0, 0), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ComesOnlyTomorrow(c.target, c.now), c.tomorrow)
+            << TimeValue::TimeOfDayMs(c.target) << " at " << TimeValue::TimeOfDayMs(c.now);
+    }
+}
+
 TEST(SwitchTiming, ABlockedActionIsTriedAgainAMinuteLater) {
     ActionRetry retry;
     EXPECT_FALSE(retry.Waiting());

@@ -49,6 +49,10 @@ class RecordingDialogs : public Dialogs {
   public:
     void ShowMessage(QWidget*, const QString& text) override { messages << text; }
     void ShowError(QWidget*, const QString& text) override { errors << text; }
+    bool Ask(QWidget*, const QString& text) override {
+        questions << text;
+        return answers.isEmpty() || answers.takeFirst();
+    }
     QStringList GetOpenFileNames(QWidget*, const QString& filter) override {
         filters << filter;
         return openFiles;
@@ -66,6 +70,9 @@ class RecordingDialogs : public Dialogs {
 
     QStringList messages;
     QStringList errors;
+    QStringList questions;
+    // The answers to the next questions, in turn; "Ano" once none is left.
+    QList<bool> answers;
     QStringList filters;
     QStringList openFiles;
     QString saveFile;
