@@ -11,6 +11,11 @@ QString Quoted(const QByteArray& text) {
     return QStringLiteral("„%1“").arg(QString::fromLocal8Bit(text));
 }
 
+QString NotADuration(const QByteArray& text) {
+    return QStringLiteral("%1 není doba jako 90s, 45m, 1h30m nebo 1:30:00 (volba --in)")
+        .arg(Quoted(text));
+}
+
 // Longer durations all read as one day, which no countdown can take.
 int AtMostADay(qint64 seconds) {
     return static_cast<int>(std::min<qint64>(seconds, kDay));
@@ -87,6 +92,26 @@ std::optional<int> UnitDuration(const QByteArray& text) {
         from = end + 1;
     }
     return text.isEmpty() ? std::nullopt : std::optional<int>(AtMostADay(total));
+}
+
+// A duration of --in in any of its forms; a bare zero is no time in any unit.
+std::optional<int> Duration(const QByteArray& text) {
+    if (Number(text) == 0) {
+        return 0;
+    }
+    const std::optional<int> colon = ColonDuration(text);
+    return colon ? colon : UnitDuration(text);
+}
+
+// The options that end the start at once, with their short forms.
+std::optional<CommandLine::Outcome> EndingOption(const QByteArray& name) {
+    if (name == "--help" || name == "-h") {
+        return CommandLine::Outcome::Help;
+    }
+    if (name == "--version" || name == "-V") {
+        return CommandLine::Outcome::Version;
+    }
+    return std::nullopt;
 }
 
 std::optional<PowerAction> ActionNamed(const QByteArray& name) {
@@ -167,10 +192,9 @@ class Parser {
     }
 
     void TakeOption(const QByteArray& name, const std::optional<QByteArray>& attached) {
-        if (name == "--help" || name == "--version") {
+        if (const auto ending = EndingOption(name)) {
             if (NoValue(name, attached)) {
-                line_.outcome =
-                    name == "--help" ? CommandLine::Outcome::Help : CommandLine::Outcome::Version;
+                line_.outcome = *ending;
             }
         } else if (name == "--at" || name == "--in") {
             if (const auto value = Value(name, attached)) {
@@ -223,21 +247,48 @@ class Parser {
 
     void TakeTime(const QByteArray& name, const QByteArray& value) {
         const bool atTime = name == "--at";
-        std::optional<int> seconds = atTime ? ClockTime(value) : ColonDuration(value);
-        if (!atTime && !seconds) {
-            seconds = UnitDuration(value);
+        const std::optional<int> seconds = atTime ? TimeOfDay(value) : Countdown(value);
+        if (seconds && SetMode(name, atTime ? SwitchMode::AtTime : SwitchMode::AfterCountdown)) {
+            line_.seconds = *seconds;
         }
+    }
+
+    std::optional<int> TimeOfDay(const QByteArray& value) {
+        const std::optional<int> seconds = ClockTime(value);
         if (!seconds) {
-            Fail(atTime ? QStringLiteral("%1 není čas ve tvaru HH:MM nebo HH:MM:SS (volba --at)")
-                              .arg(Quoted(value))
-                        : QStringLiteral("%1 není doba jako 90s, 45m, 1h30m nebo 1:30:00 "
-                                         "(volba --in)")
-                              .arg(Quoted(value)));
+            Fail(QStringLiteral("%1 není čas ve tvaru HH:MM nebo HH:MM:SS (volba --at)")
+                     .arg(Quoted(value)));
+        }
+        return seconds;
+    }
+
+    // The duration of --in, from 1 s to a day; none after its error.
+    std::optional<int> Countdown(const QByteArray& value) {
+        const std::optional<int> seconds = Duration(value);
+        if (!seconds) {
+            Fail(NotADuration(value));
+        } else if (*seconds == 0) {
+            Fail(QStringLiteral("doba %1 je nulová, nastavená akce by se nikdy neprovedla "
+                                "(volba --in)")
+                     .arg(Quoted(value)));
         } else if (*seconds >= kDay) {
             Fail(
                 QStringLiteral("doba %1 není kratší než 24 hodin (volba --in)").arg(Quoted(value)));
-        } else if (SetMode(name, atTime ? SwitchMode::AtTime : SwitchMode::AfterCountdown)) {
-            line_.seconds = *seconds;
+        } else {
+            NoteDurationLikeFiles(value);
+            return seconds;
+        }
+        return std::nullopt;
+    }
+
+    // "--in 1h 30m": what follows looks like the rest of the duration, though it may be a file.
+    void NoteDurationLikeFiles(const QByteArray& value) {
+        for (qsizetype i = next_; i < arguments_.size() && UnitDuration(arguments_[i]); ++i) {
+            line_.durationParts << arguments_[i];
+            line_.durationLikeFiles << AbsolutePath(arguments_[i], workingDirectory_);
+        }
+        if (!line_.durationParts.isEmpty()) {
+            line_.durationParts.prepend(value);
         }
     }
 
@@ -306,7 +357,7 @@ QString HelpText() {
         "\n"
         "  --at HH:MM[:SS]    aktivuje vypínač v určený čas\n"
         "  --in DOBA          aktivuje vypínač po uplynutí doby, např. 90s, 45m, 1h30m\n"
-        "                     nebo 1:30:00\n"
+        "                     nebo 1:30:00, bez mezer a delší než nula\n"
         "  --after-playlist   aktivuje vypínač po skončení přehrávání\n"
         "  --action AKCE      co udělat: poweroff (vypnout počítač), reboot (restartovat),\n"
         "                     logout (odhlásit uživatele), suspend (úsporný režim),\n"
@@ -315,8 +366,8 @@ QString HelpText() {
         "  --hidden           spustí program skrytý v oznamovací oblasti\n"
         "  --play             začne přehrávat: od prvního uvedeného souboru, bez souborů\n"
         "                     seznam skladeb\n"
-        "  --help             vypíše tuto nápovědu\n"
-        "  --version          vypíše verzi programu\n"
+        "  -h, --help         vypíše tuto nápovědu\n"
+        "  -V, --version      vypíše verzi programu\n"
         "\n"
         "Soubory a složky se přidají do seznamu skladeb, jako by byly přetaženy.\n"
         "Běží-li už Somnivo, předá mu toto spuštění volby i soubory a hned skončí.\n");
@@ -330,6 +381,14 @@ QString ErrorText(const QString& error) {
     return QStringLiteral("somnivo: %1\nNápovědu vypíše „somnivo --help“.\n").arg(error);
 }
 
-QString MissingPathError(const QByteArray& path) {
-    return QStringLiteral("soubor nebo složka %1 neexistuje").arg(Quoted(path));
+QString MissingPathError(const CommandLine& line, const QByteArray& path) {
+    if (!line.durationLikeFiles.contains(path)) {
+        return QStringLiteral("soubor nebo složka %1 neexistuje").arg(Quoted(path));
+    }
+    const QByteArray apart = line.durationParts.join(' ');
+    const QByteArray together = line.durationParts.join();
+    return UnitDuration(together)
+               ? QStringLiteral("doba se píše bez mezer: místo %1 napište %2 (volba --in)")
+                     .arg(Quoted(apart), Quoted(together))
+               : NotADuration(apart);
 }

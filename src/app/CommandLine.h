@@ -13,8 +13,8 @@
 struct CommandLine {
     enum class Outcome {
         Run,      // start, or hand over to the running Somnivo
-        Help,     // print HelpText() and end with 0
-        Version,  // print VersionText() and end with 0
+        Help,     // print HelpText() and end with 0 (also -h)
+        Version,  // print VersionText() and end with 0 (also -V)
         Error,    // print `error` on standard error and end with 2
     };
     Outcome outcome = Outcome::Run;
@@ -34,6 +34,10 @@ struct CommandLine {
     QList<QByteArray> files;
     // The same command line with every path absolute, for the running Somnivo to read again.
     QList<QByteArray> arguments;
+    // "--in 1h 30m": the duration of --in and the arguments after it that look like more of it
+    // ("1h", "30m"), and those as the files they were taken for.
+    QList<QByteArray> durationParts;
+    QList<QByteArray> durationLikeFiles;
 
     // Nothing asked but the program itself.
     bool Empty() const;
@@ -51,5 +55,6 @@ QString HelpText();
 QString VersionText();
 // The message for an Error outcome, as printed on standard error.
 QString ErrorText(const QString& error);
-// The error naming a path given on the command line that is not there.
-QString MissingPathError(const QByteArray& path);
+// The error for a path of `line` that is not there: it names the path, or, for the rest of a
+// duration written apart, says how to write it.
+QString MissingPathError(const CommandLine& line, const QByteArray& path);

@@ -30,7 +30,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
         struct stat facts {};
         if (line.outcome == CommandLine::Outcome::Run && ::stat(path.constData(), &facts) != 0) {
             line.outcome = CommandLine::Outcome::Error;
-            line.error = MissingPathError(path);
+            line.error = MissingPathError(line, path);
         }
     }
     return line;

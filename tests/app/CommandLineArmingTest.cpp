@@ -44,7 +44,6 @@ TEST_F(CommandLineArmingTest, ArmsAsTheClocksAndSpustitDo) {
         {{"--in", "1:30:00"}, false, 1, 1, 3, "13:30:00", "01:30:00", {}},
         {{"--at", "22:30"}, false, 1, 0, 3, "22:30:00", nullptr, {}},
         {{"--at", "06:00:30", "--action", "poweroff"}, true, 1, 0, 0, "06:00:30", nullptr, {}},
-        {{"--in", "0s"}, false, 0, 1, 3, nullptr, "00:00:00", kCountdownAtZero},
         {{"--after-playlist", "--action", "hibernate"},
          false,
          0,
@@ -85,6 +84,22 @@ TEST_F(CommandLineArmingTest, ArmsAsTheClocksAndSpustitDo) {
         EXPECT_EQ(Stored("Kdy"), c.tag == 1 ? c.mode : c.armedBefore ? 1 : -1);
         EXPECT_EQ(Stored("Akce"), c.tag == 1 ? c.action : c.armedBefore ? 3 : -1);
     }
+}
+
+// The command line refuses a zero countdown itself; one that reaches the window all the same is
+// refused as Spustit refuses it.
+TEST_F(CommandLineArmingTest, AZeroCountdownIsRefusedAsSpustitRefusesIt) {
+    CommandLine line;
+    line.mode = SwitchMode::AfterCountdown;
+    line.seconds = 0;
+    Main().RadioGroup2->SetItemIndex(3);
+    Main().CarryOut(line);
+    EXPECT_EQ(Main().Tag, 0);
+    EXPECT_EQ(Main().RadioGroup1->ItemIndex(), 1);
+    EXPECT_EQ(Main().SRClock3->Text(), "00:00:00");
+    EXPECT_EQ(dialogs.messages, QStringList{kCountdownAtZero});
+    EXPECT_EQ(Stored("Kdy"), -1);
+    EXPECT_EQ(Stored("Akce"), -1);
 }
 
 // The tip tells the remaining time of the tick before.

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStringList>
 
 #include "app/CommandLine.h"
@@ -53,7 +52,7 @@ TEST(CommandLine, ArgumentsGiveModeActionTargetAndExitCode) {
         {{"--in", "1h30m"}, Outcome::Run, SwitchMode::AfterCountdown, 5400, None},
         {{"--in", "2h5s"}, Outcome::Run, SwitchMode::AfterCountdown, 7205, None},
         {{"--in", "1:30:00"}, Outcome::Run, SwitchMode::AfterCountdown, 5400, None},
-        {{"--in", "0s"}, Outcome::Run, SwitchMode::AfterCountdown, 0, None},  // refused by Spustit
+        {{"--in", "1s"}, Outcome::Run, SwitchMode::AfterCountdown, 1, None},
         {{"--in", "23:59:59"}, Outcome::Run, SwitchMode::AfterCountdown, 86399, None},
         {{"--action=hibernate", "--after-playlist"},
          Outcome::Run,
@@ -71,6 +70,18 @@ TEST(CommandLine, ArgumentsGiveModeActionTargetAndExitCode) {
          600,
          PowerAction::Standby},
         {{"--cancel", "--hidden", "--play"}, Outcome::Run, None, 0, None},
+        {{"-h"}, Outcome::Help, None, 0, None},
+        {{"-V"}, Outcome::Version, None, 0, None},
+        {{"-V", "--bogus"}, Outcome::Version, None, 0, None},
+        {{"--in", "1h", "30m"}, Outcome::Run, SwitchMode::AfterCountdown, 3600, None},
+        {{"--in", "0"}, Outcome::Error, None, 0, None},
+        {{"--in", "0s"}, Outcome::Error, None, 0, None},
+        {{"--in", "0m"}, Outcome::Error, None, 0, None},
+        {{"--in", "0h0m"}, Outcome::Error, None, 0, None},
+        {{"--in=00h00m00s"}, Outcome::Error, None, 0, None},
+        {{"--in", "0:00:00"}, Outcome::Error, None, 0, None},
+        {{"-h=1"}, Outcome::Error, None, 0, None},
+        {{"-H"}, Outcome::Error, None, 0, None},
         {{"--bogus"}, Outcome::Error, None, 0, None},
         {{"-x"}, Outcome::Error, None, 0, None},
         {{"--at"}, Outcome::Error, None, 0, None},
@@ -135,6 +146,10 @@ TEST(CommandLine, ErrorsNameTheBadArgumentInCzech) {
         {{"--cancel", "--in", "5m"}, "volby „--cancel“ a „--in“ nelze použít spolu"},
         {{"--in=5m", "--in", "6m"}, "volba „--in“ je uvedena dvakrát"},
         {{"--hidden=1"}, "volba „--hidden“ nemá hodnotu"},
+        {{"-V=2"}, "volba „-V“ nemá hodnotu"},
+        {{"--in", "0"}, "doba „0“ je nulová, nastavená akce by se nikdy neprovedla (volba --in)"},
+        {{"--in=0h0m", "--action", "reboot"},
+         "doba „0h0m“ je nulová, nastavená akce by se nikdy neprovedla (volba --in)"},
     };
     for (const Case& c : cases) {
         const CommandLine line = Parse(c.arguments);
@@ -180,6 +195,46 @@ TEST(CommandLine, PathsBecomeAbsoluteForTheRunningSomnivo) {
     EXPECT_TRUE(again.play);
 }
 
+// An argument after the duration that looks like more of it is taken for a file, since it may be
+// one ("90s" is also a folder's name); when no such file is there, the duration was written apart.
+TEST(CommandLine, AMissingFileAfterTheDurationSaysHowToWriteIt) {
+    struct Case {
+        QStringList arguments;
+        QByteArray missing;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--in", "1h", "30m"},
+         "/home/eva/hudba/30m",
+         "doba se píše bez mezer: místo „1h 30m“ napište „1h30m“ (volba --in)"},
+        {{"--in=1h", "30m", "10s", "a.mp3"},
+         "/home/eva/hudba/10s",
+         "doba se píše bez mezer: místo „1h 30m 10s“ napište „1h30m10s“ (volba --in)"},
+        {{"--in", "90s", "10m"},
+         "/home/eva/hudba/10m",
+         "„90s 10m“ není doba jako 90s, 45m, 1h30m nebo 1:30:00 (volba --in)"},
+        {{"--in", "1h", "30m", "a.mp3"},
+         "/home/eva/hudba/a.mp3",
+         "soubor nebo složka „/home/eva/hudba/a.mp3“ neexistuje"},
+        {{"--in", "1h", "--", "30m"},
+         "/home/eva/hudba/30m",
+         "soubor nebo složka „/home/eva/hudba/30m“ neexistuje"},
+        {{"--in", "1h", "--play", "30m"},
+         "/home/eva/hudba/30m",
+         "soubor nebo složka „/home/eva/hudba/30m“ neexistuje"},
+        {{"30m", "--in", "1h"},
+         "/home/eva/hudba/30m",
+         "soubor nebo složka „/home/eva/hudba/30m“ neexistuje"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = Parse(c.arguments);
+        ASSERT_EQ(line.outcome, Outcome::Run) << Describe(c.arguments);
+        EXPECT_TRUE(line.files.contains(c.missing)) << Describe(c.arguments);
+        EXPECT_EQ(MissingPathError(line, c.missing), QString::fromUtf8(c.error))
+            << Describe(c.arguments);
+    }
+}
+
 TEST(CommandLine, FileNamesKeepTheirBytes) {
     const QByteArray name("p\xedse\xf2.mp3");  // Windows-1250, not UTF-8
     const CommandLine line = ParseCommandLine({name}, "/data");
@@ -189,7 +244,7 @@ TEST(CommandLine, FileNamesKeepTheirBytes) {
 TEST(CommandLine, HelpAndVersionAreCzechAndComplete) {
     const QString help = HelpText();
     for (const char* option : {"--at", "--in", "--after-playlist", "--action", "--cancel",
-                               "--hidden", "--play", "--help", "--version"}) {
+                               "--hidden", "--play", "-h, --help", "-V, --version"}) {
         EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
     }
     EXPECT_TRUE(help.startsWith(QStringLiteral("Použití: somnivo")));
@@ -199,12 +254,17 @@ TEST(CommandLine, HelpAndVersionAreCzechAndComplete) {
     EXPECT_FALSE(Parse({"a.mp3"}).Empty());
 }
 
-QSet<QString> OptionsIn(const QString& text) {
-    QSet<QString> options;
-    static const QRegularExpression option(QStringLiteral("--[a-z][a-z-]*"));
+// The long and short options named in `text`, each once, in order; not a hyphen inside a word
+// ("systemd-logind", "Běží-li").
+QStringList OptionsIn(const QString& text) {
+    static const QRegularExpression option(QStringLiteral("(?<![\\w-])--?[A-Za-z][a-z-]*"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    QStringList options;
     for (const QRegularExpressionMatch& match : option.globalMatch(text)) {
         options << match.captured();
     }
+    options.sort();
+    options.removeDuplicates();
     return options;
 }
 
