@@ -268,12 +268,15 @@ QStringList OptionsIn(const QString& text) {
     return options;
 }
 
-TEST(CommandLine, TheManualPageNamesTheOptionsOfTheHelp) {
-    QFile page(qEnvironmentVariable("SOMNIVO_TEST_DATA") + QStringLiteral("/../data/somnivo.1"));
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
-    // The page writes a minus as "\-".
-    const QString text = QString::fromUtf8(page.readAll()).replace(QStringLiteral("\\-"), "-");
-    EXPECT_EQ(OptionsIn(text), OptionsIn(HelpText()));
+TEST(CommandLine, TheManualPagesNameTheOptionsOfTheHelp) {
+    for (const char* name : {"man/somnivo.1", "man/cs/somnivo.1"}) {
+        QFile page(qEnvironmentVariable("SOMNIVO_TEST_DATA") + QStringLiteral("/../data/") +
+                   QString::fromLatin1(name));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+        // The pages write a minus as "\-".
+        const QString text = QString::fromUtf8(page.readAll()).replace(QStringLiteral("\\-"), "-");
+        EXPECT_EQ(OptionsIn(text), OptionsIn(HelpText())) << name;
+    }
 }
 
 }  // namespace
