@@ -31,7 +31,8 @@ class MainWindowFixture : public ::testing::Test, protected FakeServices {
     QString SettingsPath() const { return folder.filePath(QStringLiteral("somnivo.ini")); }
     // Lets the player finish opening what it was asked to play, a recovery chain included.
     void Settle() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !Main().MP().IsOpening(); }, 10000));
+        // A recovery runs the file check first, which takes long under the address checks.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Main().MP().IsOpening(); }, 40000));
     }
 
     // Where the player sends sound: set before the windows are made.
