@@ -97,6 +97,16 @@ TextLine LineAt(const QByteArray& text, qsizetype start) {
     return {start, end, next};
 }
 
+std::optional<QStringConverter::Encoding> Utf16Mark(const QByteArray& bytes) {
+    if (bytes.startsWith("\xff\xfe")) {
+        return QStringConverter::Utf16LE;
+    }
+    if (bytes.startsWith("\xfe\xff")) {
+        return QStringConverter::Utf16BE;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
