@@ -133,7 +133,7 @@ AppError WriteFailure(const QString& path) {
 }
 
 void WriteAll(const QString& path, const QByteArray& content) {
-    if (SaveWholeFile(path, content)) {
+    if (SaveWholeFile(path, content).has_value()) {
         throw WriteFailure(path);
     }
 }
