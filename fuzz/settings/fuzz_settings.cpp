@@ -47,13 +47,38 @@ bool SameName(const QByteArray& a, const QByteArray& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The file's lines, each with its own line end: CR LF, LF, or a CR alone.
+QList<QByteArray> Lines(const QByteArray& content) {
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const bool crAlone =
+            content[i] == '\r' && (i + 1 == content.size() || content[i + 1] != '\n');
+        if (content[i] == '\n' || crAlone) {
+            lines.append(content.mid(start, i + 1 - start));
+            start = i + 1;
+        }
+    }
+    if (start < content.size()) {
+        lines.append(content.mid(start));
+    }
+    return lines;
+}
+
+QByteArray LineEnd(const QByteArray& line) {
+    return line.endsWith("\r\n") ? "\r\n"
+           : line.endsWith('\n') ? "\n"
+           : line.endsWith('\r') ? "\r"
+                                 : "";
+}
+
 using NamedKeys = std::set<std::pair<QByteArray, QByteArray>>;
 
 // Every section and key a line could name, paired as a reader pairs them; some pairs name no key,
 // which only makes the comparison wider.
 void AddNamedKeys(const QByteArray& content, NamedKeys& keys) {
     QByteArray section;
-    for (const QByteArray& line : content.split('\n')) {
+    for (const QByteArray& line : Lines(content)) {
         const QByteArray text = line.trimmed();
         if (text.startsWith('[')) {
             section = text.mid(1, text.indexOf(']') < 0 ? -1 : text.indexOf(']') - 1).trimmed();
@@ -80,18 +105,6 @@ void CheckOtherKeys(const QByteArray& before, const QByteArray& after, const Cha
     }
 }
 
-// The file's lines, each with its own line end.
-QList<QByteArray> Lines(const QByteArray& content) {
-    QList<QByteArray> lines;
-    for (qsizetype start = 0; start < content.size();) {
-        const qsizetype end = content.indexOf('\n', start);
-        const qsizetype next = end < 0 ? content.size() : end + 1;
-        lines.append(content.mid(start, next - start));
-        start = next;
-    }
-    return lines;
-}
-
 // The lines that differ, after the longest run of equal lines at either end is set aside.
 std::pair<QList<QByteArray>, QList<QByteArray>> Difference(QList<QByteArray> before,
                                                            QList<QByteArray> after) {
@@ -108,8 +121,7 @@ std::pair<QList<QByteArray>, QList<QByteArray>> Difference(QList<QByteArray> bef
 
 // The key's own line was rewritten in place: its spelling of the key, the value, its line end.
 bool Rewritten(const QByteArray& old, const QByteArray& line, const Change& change) {
-    const QByteArray end = old.endsWith("\r\n") ? "\r\n" : old.endsWith('\n') ? "\n" : "";
-    const QByteArray tail = '=' + change.value + end;
+    const QByteArray tail = '=' + change.value + LineEnd(old);
     return line.endsWith(tail) && SameName(line.chopped(tail.size()), change.key) &&
            SameName(old.left(old.indexOf('=')).trimmed(), change.key);
 }
@@ -120,7 +132,7 @@ void CheckLines(const QByteArray& before, const QByteArray& after, const Change&
         return;
     }
     // A last line without a line end gets one before anything is added after it.
-    if (removed.size() == 1 && !removed[0].endsWith('\n') && !added.isEmpty() &&
+    if (removed.size() == 1 && LineEnd(removed[0]).isEmpty() && !added.isEmpty() &&
         added.front() == removed[0] + "\r\n") {
         removed.clear();
         added.removeFirst();

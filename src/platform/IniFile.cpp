@@ -21,20 +21,11 @@ struct Line {
 
 std::vector<Line> SplitLines(const QByteArray& data) {
     std::vector<Line> lines;
-    qsizetype start = 0;
-    while (start < data.size()) {
-        qsizetype stop = data.indexOf('\n', start);
-        Line line;
-        if (stop < 0) {
-            line.text = data.mid(start);
-            start = data.size();
-        } else {
-            qsizetype textEnd = (stop > start && data[stop - 1] == '\r') ? stop - 1 : stop;
-            line.text = data.mid(start, textEnd - start);
-            line.end = data.mid(textEnd, stop + 1 - textEnd);
-            start = stop + 1;
-        }
-        lines.push_back(line);
+    for (qsizetype at = 0; at < data.size();) {
+        const TextLine line = LineAt(data, at);
+        lines.push_back({data.sliced(line.start, line.end - line.start),
+                         data.sliced(line.end, line.next - line.end)});
+        at = line.next;
     }
     return lines;
 }
@@ -104,8 +95,28 @@ Place Find(const std::vector<Line>& lines, const QByteArray& section, const QByt
     return place;
 }
 
+// Why bytes read as a settings file are no text this program can read; empty when they are.
+QString NotUnderstood(const QByteArray& bytes) {
+    if (Utf16Mark(bytes)) {
+        return QStringLiteral("Soubor je v kódování UTF-16");
+    }
+    if (bytes.contains('\0')) {
+        return QStringLiteral("Soubor obsahuje nulové bajty, není to text");
+    }
+    return {};
+}
+
+// A file that cannot be understood counts as one that cannot be read: writing a key into it
+// would leave a file in two encodings.
 FileContent ReadAll(const QString& path) {
-    return ReadRegularFile(path, kMaxFileSize);
+    FileContent content = ReadRegularFile(path, kMaxFileSize);
+    if (content.status == FileContent::Status::Read) {
+        const QString reason = NotUnderstood(content.bytes);
+        if (!reason.isEmpty()) {
+            return {FileContent::Status::Unreadable, {}, reason};
+        }
+    }
+    return content;
 }
 
 QByteArray JoinLines(const std::vector<Line>& lines) {
@@ -122,7 +133,7 @@ AppError WriteFailure(const QString& path) {
 }
 
 void WriteAll(const QString& path, const QByteArray& content) {
-    if (SaveWholeFile(path, content)) {
+    if (SaveWholeFile(path, content).has_value()) {
         throw WriteFailure(path);
     }
 }

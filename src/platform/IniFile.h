@@ -6,11 +6,12 @@
 // A Windows-style INI file worked on as bytes. Every call opens the file for that one
 // operation and lets go of it; nothing is held open between calls.
 //
-// Reading never fails: a missing file, section or key gives the default, and so does a file that
-// cannot be read (not a regular file, over 16 MB, no permission). Writing replaces the
-// key's value in place, or adds the key at the end of its section, or adds the section at the
-// end of the file; every other line stays byte for byte. Each write is a SaveWholeFile, so a
-// write that fails or is cut short leaves the old file byte for byte.
+// Lines end at CR LF, LF or a CR alone. Reading never fails: a missing file, section or key gives
+// the default, and so does a file that cannot be read (not a regular file, over 16 MB, no
+// permission) or understood (UTF-16, NUL bytes). Writing replaces the key's value in place, or
+// adds the key at the end of its section, or adds the section at the end of the file; every
+// other line stays byte for byte with its own line end, and new lines end with CR LF. Each write
+// is a SaveWholeFile, so a write that fails or is cut short leaves the old file byte for byte.
 class IniFile {
   public:
     explicit IniFile(QString path);

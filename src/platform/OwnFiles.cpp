@@ -97,14 +97,28 @@ TextLine LineAt(const QByteArray& text, qsizetype start) {
     return {start, end, next};
 }
 
+std::optional<QStringConverter::Encoding> Utf16Mark(const QByteArray& bytes) {
+    if (bytes.startsWith("\xff\xfe")) {
+        return QStringConverter::Utf16LE;
+    }
+    if (bytes.startsWith("\xfe\xff")) {
+        return QStringConverter::Utf16BE;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int kSaveFileLetters = 6;
 
-bool IsReadOnly(const QByteArray& native, const struct stat& st) {
-    return ::access(native.constData(), W_OK) != 0 ||
-           (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+// Why the existing file may not be written (0 when it may): root passes access(2) for any
+// file, so one without a write bit is read-only all the same.
+int WhyReadOnly(const QByteArray& native, const struct stat& st) {
+    if (::access(native.constData(), W_OK) != 0) {
+        return errno;
+    }
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES : 0;
 }
 
 // The file a link leads to, so that the link stays; the name itself while there is no file.
@@ -231,7 +245,7 @@ int Save(const QByteArray& target, const struct stat* old, const QByteArray& con
 bool IsReadOnlyFile(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
-    return ::stat(native.constData(), &st) == 0 && IsReadOnly(native, st);
+    return ::stat(native.constData(), &st) == 0 && WhyReadOnly(native, st) != 0;
 }
 
 std::optional<QString> SaveWholeFile(const QString& path, const QByteArray& content) {
@@ -241,10 +255,10 @@ std::optional<QString> SaveWholeFile(const QString& path, const QByteArray& cont
     if (exists && !S_ISREG(old.st_mode)) {
         return NotRegular();
     }
-    if (exists && IsReadOnly(target, old)) {
-        return qt_error_string(EACCES);
+    int error = exists ? WhyReadOnly(target, old) : 0;
+    if (error == 0) {
+        error = Save(target, exists ? &old : nullptr, content);
     }
-    const int error = Save(target, exists ? &old : nullptr, content);
     if (error != 0) {
         return qt_error_string(error);
     }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringConverter>
 #include <optional>
 
 // Reading the files the program keeps for itself (settings, play lists) without trusting what
@@ -36,6 +37,9 @@ struct TextLine {
 // The line that starts at `start`, a place inside `text`. Text after the last line end is a
 // last line without an end.
 TextLine LineAt(const QByteArray& text, qsizetype start);
+
+// The encoding a UTF-16 byte-order mark at the start of a file names, if there is one.
+std::optional<QStringConverter::Encoding> Utf16Mark(const QByteArray& bytes);
 
 // Whether the existing file at `path` must be left unwritten: one we may not write, and one
 // without any write bit, which counts as read-only even for root. False when nothing is there.

@@ -14,14 +14,12 @@ constexpr qint64 kMaxListSize = 256 * kMegabyte;
 
 // A list another program saved in UTF-16 gives its names as the file system's bytes.
 QByteArray AsFileSystemBytes(const QByteArray& content) {
-    QStringConverter::Encoding encoding = QStringConverter::Utf16LE;
-    if (content.startsWith("\xfe\xff")) {
-        encoding = QStringConverter::Utf16BE;
-    } else if (!content.startsWith("\xff\xfe")) {
+    const std::optional<QStringConverter::Encoding> encoding = Utf16Mark(content);
+    if (!encoding) {
         return content;
     }
     // The decoder leaves out the byte-order mark.
-    QStringDecoder decoder(encoding);
+    QStringDecoder decoder(*encoding);
     return QFile::encodeName(decoder.decode(content));
 }
 

@@ -99,6 +99,39 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Settings in another encoding, or not text at all, are reported once at start as a file that
+// cannot be read is, and never written in that run: no key in the program's encoding is added.
+TEST_F(OwnFilesAtStart, SettingsThatCannotBeUnderstoodAreReportedOnceAndLeftAsTheyAre) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"UTF-16", QByteArray("\xff\xfe[\0C\0a\0s\0]\0\r\0\n\0", 16)},
+        {"binary", QByteArray("\x7f"
+                              "ELF\x02\x01\x01\0\0\0",
+                              10)},
+    };
+    for (const Case& c : cases) {
+        QFile file(SettingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(c.content), c.content.size());
+        file.close();
+        const QString before = Fingerprint(SettingsPath());
+        dialogs.errors.clear();
+
+        Main();
+        Main().SpustitClick();
+        CloseProgram();
+
+        ASSERT_EQ(dialogs.errors.size(), 1) << c.name;
+        EXPECT_TRUE(dialogs.errors.front().startsWith("Soubor nastavení \"" + SettingsPath() +
+                                                      "\" nelze přečíst: "))
+            << dialogs.errors.front().toStdString();
+        EXPECT_EQ(Fingerprint(SettingsPath()), before) << c.name;
+    }
+}
+
 // A save cut short leaves "<name>.XXXXXX" beside the file; the next start removes it.
 TEST_F(OwnFilesAtStart, StaleSaveFilesOfBothFilesAreRemoved) {
     struct Case {

@@ -121,6 +121,53 @@ TEST_F(IniFileTest, WritingKeepsUnknownLinesByteForByte) {
                                                "[Cas]\r\nWidth=9\r\n"));
 }
 
+// A CR alone ends a line as LF and CR LF do; each line keeps its own end when written, and the
+// lines written anew end with CR LF.
+TEST_F(IniFileTest, CrOnlyLineEndsAreLineEndsAndStayAsTheyWere) {
+    IniFile ini(WriteFile("[Cas]\rLeft=1\rTop=2\r\n[" + kSection + "]\rKdy=1"));
+    EXPECT_EQ(ini.ReadInteger("Cas", "Left", -1), 1);
+    EXPECT_EQ(ini.ReadInteger("Cas", "Top", -1), 2);
+    EXPECT_EQ(ini.ReadInteger(kSection, "Kdy", -1), 1);
+    ini.WriteInteger("Cas", "Left", 5);
+    ini.WriteInteger("Cas", "Width", 9);
+    ini.WriteInteger(kSection, "Akce", 4);
+    EXPECT_EQ(ReadFile(ini.Path()),
+              "[Cas]\rLeft=5\rTop=2\r\nWidth=9\r\n[" + kSection + "]\rKdy=1\r\nAkce=4\r\n");
+}
+
+// A file in another encoding, or not text at all, cannot be understood: it reads as no file and
+// is never written, so no key in the program's encoding is ever added to it.
+TEST_F(IniFileTest, FileThatCannotBeUnderstoodIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"UTF-16 little-endian with its mark",
+         QByteArray("\xff\xfe[\0C\0a\0s\0]\0\r\0\n\0L\0e\0f\0t\0=\0\x31\0", 28),
+         "Soubor je v kódování UTF-16"},
+        {"UTF-16 big-endian with its mark", QByteArray("\xfe\xff\0[\0C\0a\0s\0]", 12),
+         "Soubor je v kódování UTF-16"},
+        {"UTF-16 without a mark", QByteArray("[\0C\0a\0s\0]\0\r\0\n\0", 14),
+         "Soubor obsahuje nulové bajty, není to text"},
+        {"binary",
+         QByteArray("\x7f"
+                    "ELF\x02\x01\x01\0\0\0[Cas]\r\nLeft=1\r\n",
+                    25),
+         "Soubor obsahuje nulové bajty, není to text"},
+    };
+    for (const Case& c : cases) {
+        const QString path = WriteFile(c.content);
+        const QString before = Fingerprint(path);
+        IniFile ini(path);
+        EXPECT_EQ(ini.ReadFailure(), QString::fromUtf8(c.reason)) << c.name;
+        EXPECT_EQ(ini.ReadInteger("Cas", "Left", -7), -7) << c.name;
+        EXPECT_THROW(ini.WriteInteger("Cas", "Left", 2), AppError) << c.name;
+        EXPECT_EQ(Fingerprint(path), before) << c.name;
+    }
+}
+
 TEST_F(IniFileTest, ReadOnlyFileRaisesTheErrorAndKeepsItsContent) {
     const QByteArray original = "[Cas]\r\nLeft=1\r\n";
     const QString path = WriteFile(original);
