@@ -184,7 +184,12 @@ TEST_F(ActionWarningTest, ALostNotificationCarriesOnInTheOwnWindowUntilAServerRe
                   c.leaves ? "Za 19 s: vypnout počítač." : "Za 18 s: vypnout počítač.");
         EXPECT_EQ(window.postponeLabel, "Odložit o 10 min");
         // A notification the server still shows would tell an older count.
-        EXPECT_EQ(notifications.closed, c.leaves ? QList<uint>{} : QList<uint>{1});
+        // Two empty lists are not compared: Qt hands memcmp their null data.
+        if (c.leaves) {
+            EXPECT_TRUE(notifications.closed.isEmpty());
+        } else {
+            EXPECT_EQ(notifications.closed, QList<uint>{1});
+        }
 
         const qsizetype sent = notifications.sent.size();
         ShowAfter(1000, "Za 17 s: vypnout počítač.");
