@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "app/Mpris.h"
+#include "app/OutsideRequest.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/TMain1.h"
@@ -189,11 +190,16 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)
     MprisService mpris(*windows.main, windows.playlist->Tracks(),
                        *windows.playlist->ListB->model());
     mpris.Publish(bus);
-    instance.OnHandOver = [&windows](const QList<QByteArray>& arguments) {
+    instance.OnHandOver = [&windows](const QList<QByteArray>& arguments,
+                                     const std::shared_ptr<OutsideRequest>& request) {
         const CommandLine later = ParseCommandLine(arguments, "/");
-        if (later.outcome == CommandLine::Outcome::Run) {
+        if (later.outcome == CommandLine::Outcome::Error) {
+            request->Refused(later.error);
+        } else if (later.outcome == CommandLine::Outcome::Run) {
             windows.main->RunFromOutside(
-                [&windows, later] { windows.main->CarryOutLaterStart(later); });
+                [&windows, later, request] { windows.main->CarryOutLaterStart(later, request); });
+        } else {
+            request->Done();
         }
     };
     Begin(*windows.main, line);

@@ -26,6 +26,7 @@ class QPushButton;
 class QScrollBar;
 class QToolButton;
 class ActionWarning;
+class OutsideRequest;
 class TAutor;
 class TForm2;
 class TForm4;
@@ -212,8 +213,9 @@ class TMain1 : public QWidget, public TrackPlayer {
     // one, plays unless playing). Then stops the switch or arms it as the line asks.
     void CarryOut(const CommandLine& line);
     // A later start's command line: shows the window (hides it with `line.hidden`), then
-    // carries the line out.
-    void CarryOutLaterStart(const CommandLine& line);
+    // carries the line out, and answers `request` once that is done or refused. An arming its
+    // sender has given up on by the system's answer is not done.
+    void CarryOutLaterStart(const CommandLine& line, std::shared_ptr<OutsideRequest> request);
     // Play, where playing goes on undisturbed and an empty list asks for nothing.
     void PlayUnlessPlaying();
     // Moves the open track to `ms` as a click on the bar does.
@@ -266,6 +268,10 @@ class TMain1 : public QWidget, public TrackPlayer {
     void CheckAction(PowerAction action);
     void ActionChecked(PowerAction action, PowerCheck answer);
     void RefuseArming(const QString& text);
+    // Answers the later start that waits, if one does: with `refusal`, or as carried out.
+    void AnswerWaiting(const std::optional<QString>& refusal = std::nullopt);
+    // The later start that waits has given up: it was told the request failed.
+    bool WaitingGaveUp() const;
     void Arm(bool interactive);
     void ShowActive();
     void PerformChosenAction();
@@ -341,6 +347,8 @@ class TMain1 : public QWidget, public TrackPlayer {
     // The switch's trust: the system's check before arming, the warning, the retries of a
     // blocked action and the idle locks.
     bool checking_ = false;
+    // The later start that waits for this arming's outcome.
+    std::shared_ptr<OutsideRequest> waiting_;
     bool interactive_ = false;
     // Counts the requests and activations, so an answer about an earlier one is known as such.
     int attempt_ = 0;

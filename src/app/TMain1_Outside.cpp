@@ -2,11 +2,14 @@
 // controls reach the player and the switch through the buttons' own operations.
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 #include "app/CommandLine.h"
+#include "app/OutsideRequest.h"
 #include "app/TMain1.h"
 #include "controls/TRadioGroup.h"
 #include "platform/Dialogs.h"
+#include "platform/Error.h"
 #include "playlist/TForm2.h"
 #include "scheduler/TimeValue.h"
 
@@ -28,13 +31,43 @@ void TMain1::CarryOut(const CommandLine& line) {
     }
 }
 
-void TMain1::CarryOutLaterStart(const CommandLine& line) {
+void TMain1::CarryOutLaterStart(const CommandLine& line, std::shared_ptr<OutsideRequest> request) {
+    AnswerWaiting(QStringLiteral("Požadavek nahradilo pozdější spuštění Somniva."));
+    waiting_ = std::move(request);
     if (line.hidden) {
         SpeedButton1Click();
     } else {
         TrayIconClick();
     }
-    CarryOut(line);
+    try {
+        CarryOut(line);
+    } catch (const AppError& error) {
+        AnswerWaiting(error.Text());
+        throw;
+    } catch (const std::exception& error) {
+        AnswerWaiting(QString::fromLocal8Bit(error.what()));
+        throw;
+    }
+    // An arming is answered once the system has answered.
+    if (!line.mode) {
+        AnswerWaiting();
+    }
+}
+
+void TMain1::AnswerWaiting(const std::optional<QString>& refusal) {
+    const std::shared_ptr<OutsideRequest> request = std::exchange(waiting_, nullptr);
+    if (!request) {
+        return;
+    }
+    if (refusal) {
+        request->Refused(*refusal);
+    } else {
+        request->Done();
+    }
+}
+
+bool TMain1::WaitingGaveUp() const {
+    return waiting_ && waiting_->GivenUp();
 }
 
 void TMain1::PlayEntry(int index) {

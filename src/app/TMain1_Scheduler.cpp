@@ -108,12 +108,19 @@ void TMain1::ActionChecked(PowerAction action, PowerCheck answer) {
         RefuseArming(*refusal);
         return;
     }
+    if (WaitingGaveUp()) {
+        qWarning("Somnivo: pozdější spuštění už na odpověď nečekalo, vypínač se nenastaví.");
+        waiting_.reset();
+        return;
+    }
     try {
         Arm(answer == PowerCheck::Challenge);
     } catch (const AppError& error) {
         // The switch is active all the same; the settings could not be kept.
+        AnswerWaiting();
         ReportError(services_.dialogs, error.Text());
     }
+    AnswerWaiting();
     if (answer == PowerCheck::Challenge) {
         services_.dialogs.ShowMessage(this, QStringLiteral("Systém bude pro akci „%1“ chtít heslo. "
                                                            "Pokud u počítače nikdo nebude, akce "
@@ -125,6 +132,7 @@ void TMain1::ActionChecked(PowerAction action, PowerCheck answer) {
 // The switch stays at rest. Standard error keeps the word too, for a start from a script that
 // nobody watches.
 void TMain1::RefuseArming(const QString& text) {
+    AnswerWaiting(text);
     qWarning("%s", qPrintable(text));
     services_.dialogs.ShowMessage(this, text);
 }

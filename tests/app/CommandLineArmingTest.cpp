@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/MainWindowFixture.h"
+#include "app/OutsideRequest.h"
 #include "controls/TRadioGroup.h"
 #include "controls/TSRClock.h"
 #include "controls/TTrayIcon.h"
@@ -13,6 +14,26 @@ const QString kNothingPlays =
     QStringLiteral("Nepřehrává se žádná skladba. Nastavená akce by se nikdy neprovedla");
 const QString kCountdownAtZero =
     QStringLiteral("Počítadlo je již na nule. Nastavená akce by se nikdy neprovedla");
+
+// A later start's request: records its answers, and the number of boxes shown before each.
+class RecordedRequest : public OutsideRequest {
+  public:
+    explicit RecordedRequest(const RecordingDialogs& dialogs) : dialogs_(dialogs) {}
+    bool GivenUp() const override { return givenUp; }
+    void Done() override { Answer(QStringLiteral("done")); }
+    void Refused(const QString& text) override { Answer(text); }
+
+    bool givenUp = false;
+    QStringList answers;
+    QList<qsizetype> boxesBefore;
+
+  private:
+    void Answer(const QString& text) {
+        answers << text;
+        boxesBefore << dialogs_.messages.size();
+    }
+    const RecordingDialogs& dialogs_;
+};
 
 class CommandLineArmingTest : public MainWindowFixture {
   protected:
@@ -84,6 +105,75 @@ TEST_F(CommandLineArmingTest, ArmsAsTheClocksAndSpustitDo) {
         EXPECT_EQ(Stored("Kdy"), c.tag == 1 ? c.mode : c.armedBefore ? 1 : -1);
         EXPECT_EQ(Stored("Akce"), c.tag == 1 ? c.action : c.armedBefore ? 3 : -1);
     }
+}
+
+// A later start hears the outcome once the system has answered the arming, before any box of
+// the running window; what the system allowed after the sender gave up is not done.
+TEST_F(CommandLineArmingTest, ALaterStartHearsTheOutcomeBeforeAnyBox) {
+    struct Case {
+        QList<QByteArray> arguments;
+        PowerCheck check;
+        bool givesUpBeforeTheAnswer;
+        int tag;
+        const char* answer;  // "done", a refusal's text, or none
+    };
+    const QByteArray nothingPlays = kNothingPlays.toUtf8();
+    const Case cases[] = {
+        {{"--in", "45m", "--action", "reboot"}, PowerCheck::Yes, false, 1, "done"},
+        {{"--in", "45m", "--action", "reboot"}, PowerCheck::Challenge, false, 1, "done"},
+        {{"--in", "45m", "--action", "reboot"}, PowerCheck::Yes, true, 0, nullptr},
+        {{"--in", "45m", "--action", "reboot"}, PowerCheck::No, false, 0, "refused"},
+        {{"--after-playlist"}, PowerCheck::Yes, false, 0, nothingPlays.constData()},
+        {{"--cancel"}, PowerCheck::Yes, false, 0, "done"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        windows.reset();
+        dialogs.messages.clear();
+        power.deferChecks = true;
+        power.pendingChecks.clear();
+        auto request = std::make_shared<RecordedRequest>(dialogs);
+        const CommandLine line = ParseCommandLine(c.arguments, "/");
+        Main().CarryOutLaterStart(line, request);
+        if (!power.pendingChecks.isEmpty()) {
+            EXPECT_TRUE(request->answers.isEmpty());
+            request->givenUp = c.givesUpBeforeTheAnswer;
+            power.pendingChecks.takeFirst()(c.check);
+        }
+        EXPECT_EQ(Main().Tag, c.tag);
+        if (c.answer == nullptr) {
+            EXPECT_TRUE(request->answers.isEmpty()) << request->answers.join('|').toStdString();
+        } else if (QByteArray(c.answer) == "refused") {
+            ASSERT_EQ(request->answers.size(), 1);
+            EXPECT_EQ(QStringList{request->answers.first()}, dialogs.messages);
+        } else {
+            EXPECT_EQ(request->answers, QStringList{QString::fromUtf8(c.answer)});
+        }
+        EXPECT_EQ(request->boxesBefore, QList<qsizetype>(request->answers.size(), 0));
+    }
+}
+
+// A later start that comes while the system is still asked about another one's arming replaces
+// it: the first hears so, the second hears the outcome of its own arming.
+TEST_F(CommandLineArmingTest, ALaterStartReplacesOneThatStillWaits) {
+    power.deferChecks = true;
+    auto first = std::make_shared<RecordedRequest>(dialogs);
+    auto second = std::make_shared<RecordedRequest>(dialogs);
+    Main().CarryOutLaterStart(ParseCommandLine({"--in", "45m", "--action", "reboot"}, "/"), first);
+    Main().CarryOutLaterStart(ParseCommandLine({"--in", "20m", "--action", "poweroff"}, "/"),
+                              second);
+    EXPECT_EQ(first->answers,
+              QStringList{QStringLiteral("Požadavek nahradilo pozdější spuštění Somniva.")});
+    EXPECT_TRUE(second->answers.isEmpty());
+    // The check of the first action comes back; the second action is asked about in turn.
+    power.pendingChecks.takeFirst()(PowerCheck::Yes);
+    ASSERT_EQ(power.pendingChecks.size(), 1);
+    EXPECT_TRUE(second->answers.isEmpty());
+    power.pendingChecks.takeFirst()(PowerCheck::Yes);
+    EXPECT_EQ(second->answers, QStringList{QStringLiteral("done")});
+    EXPECT_EQ(Main().Tag, 1);
+    EXPECT_EQ(Main().RadioGroup2->ItemIndex(), 0);
+    EXPECT_EQ(Main().SRClock3->Text(), "00:20:00");
 }
 
 // The command line refuses a zero countdown itself; one that reaches the window all the same is

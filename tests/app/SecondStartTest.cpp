@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 #include "support/DBusMock.h"
 #include "support/SessionBus.h"
@@ -52,7 +53,7 @@ class SecondStartTest : public ::testing::Test {
         QProcess later;
         later.setProcessEnvironment(environment_);
         later.start(Program(), arguments);
-        EXPECT_TRUE(later.waitForFinished(15000)) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(later.waitForFinished(25000)) << arguments.join(' ').toStdString();
         return {later.exitCode(), QString::fromUtf8(later.readAllStandardOutput()),
                 QString::fromUtf8(later.readAllStandardError())};
     }
@@ -102,6 +103,59 @@ TEST_F(SecondStartTest, ALaterStartHandsItsArgumentsOverAndEnds) {
     ASSERT_TRUE(first_.waitForFinished(15000));
     EXPECT_EQ(first_.exitCode(), 0);
     EXPECT_FALSE(Owned(QStringLiteral("example.somnivo.Somnivo")));
+}
+
+// The later start ends as the running one answered: what was carried out, what was refused and
+// why, and what it never heard about, which then stays undone.
+TEST_F(SecondStartTest, ALaterStartEndsWithTheRunningOnesAnswer) {
+    first_.setProcessEnvironment(environment_);
+    first_.start(Program(), {QStringLiteral("--hidden")});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Owned(QStringLiteral("org.mpris.MediaPlayer2.somnivo")); }, 20000));
+
+    struct Case {
+        QStringList arguments;
+        bool stopped;  // the running one is stopped (SIGSTOP) until the later start has ended
+        int exitCode;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"--in", "45m", "--action", "reboot"}, false, 0, ""},
+        {{"--after-playlist"},
+         false,
+         1,
+         "somnivo: Nepřehrává se žádná skladba. Nastavená akce by se nikdy neprovedla\n"},
+        {{"--in", "0s"}, false, 2, "somnivo: "},
+        {{"--in", "20m", "--action", "hibernate"},
+         true,
+         1,
+         "somnivo: spuštěné Somnivo neodpovídá\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        if (c.stopped) {
+            ::kill(static_cast<pid_t>(first_.processId()), SIGSTOP);
+        }
+        const Ended ended = Run(c.arguments);
+        if (c.stopped) {
+            ::kill(static_cast<pid_t>(first_.processId()), SIGCONT);
+        }
+        EXPECT_EQ(ended.exitCode, c.exitCode) << ended.err.toStdString();
+        const QString err = QString::fromUtf8(c.err);
+        EXPECT_EQ(ended.err.left(err.size()), err);
+        EXPECT_TRUE(ended.out.isEmpty()) << ended.out.toStdString();
+    }
+    // The request nobody waits for any more is dropped when the running one wakes up.
+    QByteArray told;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            told += first_.readAllStandardError();
+            return told.contains("nečekalo");
+        },
+        10000))
+        << told.toStdString();
+    EXPECT_TRUE(Settings().contains("Akce=1")) << Settings().toStdString();
+    EXPECT_EQ(first_.state(), QProcess::Running);
 }
 
 TEST_F(SecondStartTest, WithNoneRunningAStartRunsItself) {
