@@ -370,7 +370,8 @@ QString HelpText() {
         "  -V, --version      vypíše verzi programu\n"
         "\n"
         "Soubory a složky se přidají do seznamu skladeb, jako by byly přetaženy.\n"
-        "Běží-li už Somnivo, předá mu toto spuštění volby i soubory a hned skončí.\n");
+        "Běží-li už Somnivo, předá mu toto spuštění volby i soubory a počká na jeho\n"
+        "odpověď: skončí s 0, když je provedlo, a s 1 a jeho zprávou, když je odmítlo.\n");
 }
 
 QString VersionText() {
