@@ -114,23 +114,6 @@ std::optional<CommandLine::Outcome> EndingOption(const QByteArray& name) {
     return std::nullopt;
 }
 
-std::optional<PowerAction> ActionNamed(const QByteArray& name) {
-    static constexpr struct {
-        const char* name;
-        PowerAction action;
-    } kActions[] = {{"poweroff", PowerAction::ShutDown},
-                    {"reboot", PowerAction::Restart},
-                    {"logout", PowerAction::LogOff},
-                    {"suspend", PowerAction::Standby},
-                    {"hibernate", PowerAction::Hibernate}};
-    for (const auto& known : kActions) {
-        if (name == known.name) {
-            return known.action;
-        }
-    }
-    return std::nullopt;
-}
-
 // The path from the working directory, with empty and "." steps left out. ".." stays for the
 // file system to follow, since a step back out of a link is not lexical.
 QByteArray AbsolutePath(const QByteArray& path, const QByteArray& workingDirectory) {
@@ -305,7 +288,7 @@ class Parser {
     }
 
     void TakeAction(const QByteArray& value) {
-        const std::optional<PowerAction> action = ActionNamed(value);
+        const std::optional<PowerAction> action = PowerActionNamed(value);
         if (line_.action) {
             Fail(QStringLiteral("volba „--action“ je uvedena dvakrát"));
         } else if (!action) {

@@ -1,70 +1,56 @@
 #include "scheduler/PowerActions.h"
 
-void ExitWindowsPrivileged(Power& power, uint32_t flags, bool interactive, Power::Done done) {
-    if (flags & (kExitShutdown | kExitPowerOff)) {
-        power.Request(PowerRequest::PowerOff, interactive, std::move(done));
-    } else if (flags & kExitReboot) {
-        power.Request(PowerRequest::Reboot, interactive, std::move(done));
-    } else {
-        power.Request(PowerRequest::LogOff, interactive, std::move(done));
-    }
+#include <QByteArray>
+
+const QList<PowerActionInfo>& PowerActions() {
+    static const QList<PowerActionInfo> kActions = {
+        {PowerAction::ShutDown, "vypnout počítač", "poweroff", PowerRequest::PowerOff, true},
+        {PowerAction::Restart, "restartovat", "reboot", PowerRequest::Reboot, true},
+        {PowerAction::LogOff, "odhlásit uživatele", "logout", PowerRequest::LogOff, true},
+        {PowerAction::Standby, "úsporný režim", "suspend", PowerRequest::Suspend, false},
+        {PowerAction::Hibernate, "režim spánku", "hibernate", PowerRequest::Hibernate, false},
+    };
+    return kActions;
 }
 
-void SuspendSystem(Power& power, bool hibernate, bool interactive, Power::Done done) {
-    power.Request(hibernate ? PowerRequest::Hibernate : PowerRequest::Suspend, interactive,
-                  std::move(done));
+const PowerActionInfo* InfoOf(PowerAction action) {
+    for (const PowerActionInfo& info : PowerActions()) {
+        if (info.action == action) {
+            return &info;
+        }
+    }
+    return nullptr;
 }
 
 QString PowerActionText(PowerAction action) {
-    switch (action) {
-        case PowerAction::ShutDown:
-            return QStringLiteral("vypnout počítač");
-        case PowerAction::Restart:
-            return QStringLiteral("restartovat");
-        case PowerAction::LogOff:
-            return QStringLiteral("odhlásit uživatele");
-        case PowerAction::Standby:
-            return QStringLiteral("úsporný režim");
-        case PowerAction::Hibernate:
-            return QStringLiteral("režim spánku");
-    }
-    return {};
+    const PowerActionInfo* info = InfoOf(action);
+    return info != nullptr ? QString::fromUtf8(info->text) : QString();
 }
 
 std::optional<PowerRequest> RequestOf(PowerAction action) {
-    switch (action) {
-        case PowerAction::ShutDown:
-            return PowerRequest::PowerOff;
-        case PowerAction::Restart:
-            return PowerRequest::Reboot;
-        case PowerAction::LogOff:
-            return PowerRequest::LogOff;
-        case PowerAction::Standby:
-            return PowerRequest::Suspend;
-        case PowerAction::Hibernate:
-            return PowerRequest::Hibernate;
+    const PowerActionInfo* info = InfoOf(action);
+    return info != nullptr ? std::optional(info->request) : std::nullopt;
+}
+
+std::optional<PowerAction> PowerActionNamed(const QByteArray& name) {
+    for (const PowerActionInfo& info : PowerActions()) {
+        if (name == info.optionName) {
+            return info.action;
+        }
     }
     return std::nullopt;
 }
 
+bool EndsSession(PowerAction action) {
+    const PowerActionInfo* info = InfoOf(action);
+    return info != nullptr && info->endsSession;
+}
+
 bool PerformPowerAction(Power& power, PowerAction action, bool interactive, Power::Done done) {
-    switch (action) {
-        case PowerAction::ShutDown:
-            ExitWindowsPrivileged(power, kExitShutdown | kExitForce | kExitPowerOff, interactive,
-                                  std::move(done));
-            return true;
-        case PowerAction::Restart:
-            ExitWindowsPrivileged(power, kExitReboot | kExitForce, interactive, std::move(done));
-            return true;
-        case PowerAction::LogOff:
-            ExitWindowsPrivileged(power, kExitLogOff | kExitForce, interactive, std::move(done));
-            return true;
-        case PowerAction::Standby:
-            SuspendSystem(power, false, interactive, std::move(done));
-            return true;
-        case PowerAction::Hibernate:
-            SuspendSystem(power, true, interactive, std::move(done));
-            return true;
+    const std::optional<PowerRequest> request = RequestOf(action);
+    if (!request) {
+        return false;
     }
-    return false;
+    power.Request(*request, interactive, std::move(done));
+    return true;
 }

@@ -67,13 +67,43 @@ TEST_F(PowerActionsTest, EachActionReachesLogindOnceWithItsArgument) {
     }
 }
 
-TEST_F(PowerActionsTest, EntryPointsMapTheProgramsFlags) {
-    LogindPower power(mock_->Connection());
-    Answer([&](Power::Done done) { ExitWindowsPrivileged(power, 13, false, done); });
-    Answer([&](Power::Done done) { ExitWindowsPrivileged(power, 6, false, done); });
-    Answer([&](Power::Done done) { SuspendSystem(power, true, false, done); });
-    EXPECT_EQ(mock_->Calls(),
-              (QStringList{"PowerOff(false)", "Reboot(false)", "Hibernate(false)"}));
+// The items, the command line and logind read the same row; the row's place is the item index
+// that the settings file stores.
+TEST(PowerActionTable, EachItemHasOneRowReadTheSameEverywhere) {
+    struct Case {
+        int item;
+        const char* text;
+        const char* name;
+        PowerRequest request;
+        bool endsSession;
+    };
+    const Case cases[] = {
+        {0, "vypnout počítač", "poweroff", PowerRequest::PowerOff, true},
+        {1, "restartovat", "reboot", PowerRequest::Reboot, true},
+        {2, "odhlásit uživatele", "logout", PowerRequest::LogOff, true},
+        {3, "úsporný režim", "suspend", PowerRequest::Suspend, false},
+        {4, "režim spánku", "hibernate", PowerRequest::Hibernate, false},
+    };
+    ASSERT_EQ(PowerActions().size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PowerAction action = PowerActionOf(c.item);
+        EXPECT_EQ(PowerActions()[c.item].action, action);
+        EXPECT_EQ(PowerActionText(action), QString::fromUtf8(c.text));
+        EXPECT_EQ(PowerActionNamed(c.name), action);
+        EXPECT_EQ(RequestOf(action), c.request);
+        EXPECT_EQ(EndsSession(action), c.endsSession);
+    }
+    // No item chosen, or a name nobody knows, is no action.
+    for (int item : {-1, 5}) {
+        EXPECT_EQ(InfoOf(PowerActionOf(item)), nullptr);
+        EXPECT_TRUE(PowerActionText(PowerActionOf(item)).isEmpty());
+        EXPECT_FALSE(RequestOf(PowerActionOf(item)).has_value());
+        EXPECT_FALSE(EndsSession(PowerActionOf(item)));
+    }
+    for (const char* name : {"", "PowerOff", "shutdown", "suspend "}) {
+        EXPECT_FALSE(PowerActionNamed(name).has_value()) << name;
+    }
 }
 
 TEST_F(PowerActionsTest, LogOffFindsTheOwnSessionByPidWhenTheEnvironmentHasNone) {
@@ -84,7 +114,9 @@ TEST_F(PowerActionsTest, LogOffFindsTheOwnSessionByPidWhenTheEnvironmentHasNone)
     mock_->ClearCalls();
 
     LogindPower power(mock_->Connection());
-    EXPECT_EQ(Answer([&](Power::Done done) { ExitWindowsPrivileged(power, 4, false, done); }).kind,
+    EXPECT_EQ(Answer([&](Power::Done done) {
+                  PerformPowerAction(power, PowerAction::LogOff, false, done);
+              }).kind,
               PowerOutcome::Kind::Done);
     const QStringList calls = mock_->Calls();
     ASSERT_EQ(calls.size(), 2);
