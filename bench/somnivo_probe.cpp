@@ -10,9 +10,8 @@
 
 #include "app/Application.h"
 #include "app/TMain1.h"
-#include "controls/TRadioGroup.h"
-#include "controls/TSRClock.h"
 #include "playlist/TForm2.h"
+#include "scheduler/Switch.h"
 
 namespace {
 
@@ -32,9 +31,9 @@ void ReportCpuAfter(TMain1& main, int seconds, const char* name) {
 }
 
 void Idle(TMain1& main, int seconds) {
-    main.RadioGroup1->SetItemIndex(0);
-    main.FormShow();
-    main.SRClock2->SetValue(main.SRClock2->Value() + 0.5);  // twelve hours ahead
+    Switch& armed = main.TheSwitch();
+    armed.SetMode(SwitchMode::AtTime);
+    armed.SetTarget(armed.Target() + 0.5);  // twelve hours ahead
     main.Spustit->click();
     ReportCpuAfter(main, seconds, "idle_cpu_percent");
 }

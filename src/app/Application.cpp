@@ -11,7 +11,6 @@
 #include <cstdio>
 
 #include "app/Mpris.h"
-#include "app/OutsideRequest.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/TMain1.h"
@@ -28,6 +27,7 @@
 #include "platform/Volume.h"
 #include "playlist/PlayListFile.h"
 #include "playlist/TForm2.h"
+#include "scheduler/OutsideRequest.h"
 
 SomnivoApplication::SomnivoApplication(int& argc, char** argv, Dialogs& dialogs)
     : QApplication(argc, argv), dialogs_(dialogs) {

@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
-#include "app/OutsideRequest.h"
+#include "scheduler/OutsideRequest.h"
 
 namespace {
 

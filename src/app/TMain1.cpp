@@ -25,7 +25,8 @@
 #include "platform/Paths.h"
 #include "platform/X11Hints.h"
 #include "playlist/TForm2.h"
-#include "scheduler/ActionWarning.h"
+#include "scheduler/Switch.h"
+#include "scheduler/SwitchPlayer.h"
 #include "scheduler/TNastav.h"
 #include "scheduler/TVarovani.h"
 
@@ -80,16 +81,12 @@ TMain1::TMain1(const Services& services, TrackList& tracks, const KeptFiles& fil
       services_(services),
       tracks_(tracks),
       mp_(std::make_unique<MediaPlayer>(output)),
-      settingsFile_(files.settings),
-      longTime_(LongTimeFormat::FromLocale(QLocale::system())),
-      idle_(services.power),
-      timing_(services.clock),
-      fader_([this] { return mp_->StreamVolume(); },
-             [this](double volume) { mp_->SetStreamVolume(volume); }) {
+      settingsFile_(files.settings) {
     setWindowTitle(QStringLiteral("Somnivo"));
     setWindowIcon(Pictures::AppIcon());
     setFixedSize(359, 426);
     CreateControls();
+    CreateSwitch();
     ConnectEvents();
     ConnectPlayer();
     FormCreate();
@@ -105,7 +102,6 @@ void TMain1::CreateWindows(const QString& autoPlayListFile) {
                                          autoPlayListFile);
     nastav_ = new TNastav(this, services_.dialogs);
     nastav_->OnTimeChosen = Handler(&TMain1::NastavChosen);
-    CreateWarning();
     connect(playlist_.get(), &TForm2::PlayCurrentTrackRequested, this,
             Handler(&TMain1::PlayCurrentTrack));
     connect(playlist_.get(), &TForm2::ViewFileInfoRequested, this,
@@ -156,9 +152,8 @@ void TMain1::CreateScheduler() {
     RadioGroup1->setGeometry(8, 32, 177, 105);
     RadioGroup1->SetItemIndex(0);
     QStringList actions;
-    for (PowerAction action : {PowerAction::ShutDown, PowerAction::Restart, PowerAction::LogOff,
-                               PowerAction::Standby, PowerAction::Hibernate}) {
-        actions << PowerActionText(action);
+    for (const PowerActionInfo& info : PowerActions()) {
+        actions << QString::fromUtf8(info.text);
     }
     RadioGroup2 = new TRadioGroup(QStringLiteral("Co udělat?"), actions, this);
     RadioGroup2->setGeometry(192, 32, 129, 105);
@@ -241,6 +236,7 @@ void TMain1::ConnectEvents() {
     connect(SpeedButton3, &QToolButton::clicked, this, Handler(&TMain1::SpeedButton3Click));
     connect(SpeedButton8, &QToolButton::clicked, this, Handler(&TMain1::SpeedButton8Click));
     connect(RadioGroup1, &TRadioGroup::Click, this, Handler(&TMain1::RadioGroup1Click));
+    connect(RadioGroup2, &TRadioGroup::Click, this, Handler(&TMain1::RadioGroup2Click));
     connect(Spustit, &QPushButton::clicked, this, Handler(&TMain1::SpustitClick));
     connect(Zastavit, &QPushButton::clicked, this, Handler(&TMain1::ZastavitClick));
     connect(&Timer1, &QTimer::timeout, this, Handler(&TMain1::Timer1Timer));
@@ -260,8 +256,7 @@ void TMain1::FormCreate() {
     exeDirectory_ = Paths::ExeDirectory();
     ReadSettings();
     ShowVolume();
-    PlaylistFinished = false;
-    SRClock3->SetValue(services_.clock.Today() + TimeValue::kMinute);
+    ShowSwitch();
     TrayIcon->ShowIcon();
     Timer1.start();
 }
@@ -308,8 +303,7 @@ void TMain1::SaveSettingsForSessionEnd() {
 
 void TMain1::FormClose() {
     Timer11.stop();
-    // A warning left on the desktop would offer actions nobody answers.
-    warning_->Close();
+    switch_->Close();
 }
 
 void TMain1::SpeedButton1Click() {

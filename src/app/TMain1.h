@@ -11,12 +11,8 @@
 #include "platform/Services.h"
 #include "playlist/TrackPlayer.h"
 #include "scheduler/ActionTiming.h"
-#include "scheduler/IdleInhibitors.h"
-#include "scheduler/MissedTarget.h"
 #include "scheduler/PowerActions.h"
 #include "scheduler/SwitchMode.h"
-#include "scheduler/SwitchTiming.h"
-#include "scheduler/TimeValue.h"
 
 class QFrame;
 class QGroupBox;
@@ -25,8 +21,9 @@ class QProgressBar;
 class QPushButton;
 class QScrollBar;
 class QToolButton;
-class ActionWarning;
 class OutsideRequest;
+class Switch;
+class SwitchPlayer;
 class TAutor;
 class TForm2;
 class TForm4;
@@ -107,10 +104,8 @@ class TMain1 : public QWidget, public TrackPlayer {
     QTimer Timer11;
     TTrayIcon* TrayIcon;
 
-    // The scheduler's activity flag: 1 while the switch is active.
-    int Tag = 0;
-    // Set when the player wraps from the last track to the first; never cleared after start.
-    bool PlaylistFinished = false;
+    // The switch-off timer this window shows and drives.
+    Switch& TheSwitch() { return *switch_; }
     const QString& ExeDirectory() const { return exeDirectory_; }
     // The player's media engine. Other windows reach the player through TrackPlayer only.
     MediaPlayer& MP() { return *mp_; }
@@ -133,23 +128,13 @@ class TMain1 : public QWidget, public TrackPlayer {
     void TrayIconClick();
     void FormShow();
 
-    // The switch, whoever drives it: its buttons, the warning, or anything else. ArmSwitch refuses
-    // as Spustit does, then asks the system whether it can do the action; the switch is active
-    // once the system has answered.
-    void ArmSwitch();
-    void StopSwitch();
-    // Moves the action the postponing minutes later; after the play list it becomes a countdown
-    // of that length.
-    void PostponeSwitch();
-
-    // Scheduler.
-    // ArmSwitch; a time of day that has just passed is set for tomorrow only when the user says so.
+    // Scheduler: the switch's view. Spustit arms the switch; a time of day that has just passed
+    // is set for tomorrow only when the user says so.
     void SpustitClick();
-    void ZastavitClick() { StopSwitch(); }
+    void ZastavitClick();
     void Timer1Timer();
-    void CheckTimeReached();
-    void PerformAction();
     void RadioGroup1Click();
+    void RadioGroup2Click();
 
     // Player.
     void PlayCurrentTrack();
@@ -187,14 +172,8 @@ class TMain1 : public QWidget, public TrackPlayer {
     // Falling asleep to music: the options, the fade-out and finishing the track.
     QToolButton* SpeedButton9;
     TrayMenu* TrayIconMenu;
-    const SwitchOptions& Options() const { return options_; }
     // Opens the modal options dialog; OK takes its values and saves the settings.
     void SpeedButton9Click();
-    // Arms the switch to act at the end of the playing track: the countdown mode with the
-    // track's remaining time. Nothing while no track plays.
-    void SwitchOffAfterThisTrack();
-    // The fade's timer: the player's level for this moment.
-    void FadeTick();
 
     // Time entry.
     void SRClock2MouseMove(int x);
@@ -220,15 +199,9 @@ class TMain1 : public QWidget, public TrackPlayer {
     void PlayUnlessPlaying();
     // Moves the open track to `ms` as a click on the bar does.
     void MoveToPosition(qint64 ms);
-    // Stops an active switch, chooses the mode, the clock's value (a time of day, or the
-    // duration, in days) and the action on the window, and activates the switch with ArmSwitch:
-    // the time was asked for, so a time of day just passed is set for tomorrow without a question.
-    void ArmSwitchAs(SwitchMode mode, double clockValue, std::optional<PowerAction> action);
     // Runs a request from outside the window later, from the event loop, with its errors
     // reported as a handler's are.
     void RunFromOutside(std::function<void()> operation);
-    // Zastavit, when the switch can be stopped.
-    void CancelSwitch();
 
   Q_SIGNALS:
     // The player announces its changes; outside drivers listen.
@@ -240,6 +213,8 @@ class TMain1 : public QWidget, public TrackPlayer {
     // The open track was moved to `ms` other than by playing on.
     void Seeked(qint64 ms);
     void VolumeChanged(int level);
+    // The list was played to its end: the player wrapped from the last track to the first.
+    void PlayListFinished();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -262,31 +237,13 @@ class TMain1 : public QWidget, public TrackPlayer {
     void ReadSettings();
     bool FormCloseQuery();
     void FormClose();
-    // The choices of the two radio groups, converted from their item indexes here only.
-    SwitchMode Mode() const;
-    PowerAction Action() const;
-    void CheckAction(PowerAction action);
-    void ActionChecked(PowerAction action, PowerCheck answer);
-    void RefuseArming(const QString& text);
-    // Answers the later start that waits, if one does: with `refusal`, or as carried out.
-    void AnswerWaiting(const std::optional<QString>& refusal = std::nullopt);
-    // The later start that waits has given up: it was told the request failed.
-    bool WaitingGaveUp() const;
-    void Arm(bool interactive);
-    void ShowActive();
-    void PerformChosenAction();
+    void CreateSwitch();
+    std::unique_ptr<SwitchPlayer> MakePlayerForSwitch();
+    // Shows the switch's state and choices on the controls.
+    void ShowSwitch();
+    void ShowClocks();
+    void SaveSettingsAfterArming();
     void SaveAutoPlayListBeforeExit();
-    void ActionAnswered(int attempt, PowerAction action, const PowerOutcome& outcome);
-    void WaitForBlocker(const PowerOutcome& outcome);
-    void WaitForRetry();
-    void ReportBlocked(const QString& text, const QString& error);
-    void ReportRefused(const QString& text, const QString& error);
-    void FollowIdleReasons();
-    void CreateWarning();
-    void WarnBeforeAction();
-    std::optional<QString> WarningBody();
-    bool LastTrackEnding();
-    void ShowModeWhileActive();
     void StepClock(TSRClock* clock, int group, Qt::MouseButton button);
     void NastavChosen(double value);
     void ConnectPlayer();
@@ -312,11 +269,7 @@ class TMain1 : public QWidget, public TrackPlayer {
     void AnnouncePlayer();
     void CreateSleepParts();
     TrackNow PlayingTrack();
-    void ArmSleep();
-    void StopSleep();
-    bool ActionComesNow();
-    bool WaitingForTrack();
-    void EndFadeAtAction();
+    bool LastTrackEndsWithin(int seconds);
 
     const Services services_;
     TrackList& tracks_;
@@ -326,8 +279,6 @@ class TMain1 : public QWidget, public TrackPlayer {
     bool settingsLeftAlone_ = false;
     bool sessionEnding_ = false;
     QString exeDirectory_;
-    LongTimeFormat longTime_;
-    MissedTarget missed_;
     int clock2Group_ = 0;
     int clock3Group_ = 0;
     int trackSerial_ = 0;
@@ -344,29 +295,13 @@ class TMain1 : public QWidget, public TrackPlayer {
         bool operator==(const AnnouncedTrack&) const = default;
     } announcedTrack_;
     PlayerState announcedState_ = PlayerState::Stopped;
-    // The switch's trust: the system's check before arming, the warning, the retries of a
-    // blocked action and the idle locks.
-    bool checking_ = false;
-    // The later start that waits for this arming's outcome.
-    std::shared_ptr<OutsideRequest> waiting_;
-    bool interactive_ = false;
-    // Counts the requests and activations, so an answer about an earlier one is known as such.
-    int attempt_ = 0;
-    bool acting_ = false;
-    ActionRetry retry_;
-    IdleInhibitors idle_;
-    uint blockedNotice_ = 0;
-    QString blockedText_;
     std::unique_ptr<TVarovani> varovani_;
-    std::unique_ptr<ActionWarning> warning_;
+    // The switch asks the player through it.
+    class PlayerForSwitch;
+    std::unique_ptr<SwitchPlayer> playerForSwitch_;
+    std::unique_ptr<Switch> switch_;
     TAutor* autor_ = nullptr;
     // Made last and gone first: it holds this window as its player.
     std::unique_ptr<TForm2> playlist_;
     TNastav* nastav_ = nullptr;
-    SwitchOptions options_;
-    ActionTiming timing_;
-    StreamFader fader_;
-    // Runs while the switch is active: the fade is followed more often than the switch ticks.
-    QTimer fadeTimer_;
-    bool armingAfterThisTrack_ = false;
 };

@@ -146,7 +146,7 @@ void TMain1::ComeToRest() {
 
 void TMain1::AdvanceToNextTrack() {
     if (PlayerRules::AdvanceToNextTrack(tracks_)) {
-        PlaylistFinished = true;
+        Q_EMIT PlayListFinished();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ShownPlace.h"
 #include "platform/WindowPlace.h"
 #include "playlist/TForm2.h"
+#include "scheduler/Switch.h"
 #include "scheduler/TNastav.h"
 
 namespace {
@@ -34,9 +35,14 @@ void TMain1::ReadSettings() {
         KeepOnDesktop(ReadPlace(ini, kMain, {100, 100, 458, 365}), DesktopArea());
     move(place.left, place.top);
     setFixedSize(InnerSize(place));
+    // The radio groups take what they can show; the switch takes what they show.
     RadioGroup1->SetItemIndex(ini.ReadInteger(kMain, "Kdy", 0));
     RadioGroup2->SetItemIndex(ini.ReadInteger(kMain, "Akce", 0));
-    options_ = SwitchOptions::Read(ini, kMain);
+    const SwitchMode mode = SwitchModeOf(RadioGroup1->ItemIndex());
+    const PowerAction action = PowerActionOf(RadioGroup2->ItemIndex());
+    switch_->SetMode(mode);
+    switch_->SetAction(action);
+    switch_->SetOptions(SwitchOptions::Read(ini, kMain));
 }
 
 void TMain1::SaveSettings() {
@@ -45,9 +51,9 @@ void TMain1::SaveSettings() {
     }
     IniFile ini(settingsFile_);
     WriteShownPlace(ini, kMain, *this);
-    ini.WriteInteger(kMain, "Kdy", RadioGroup1->ItemIndex());
-    ini.WriteInteger(kMain, "Akce", RadioGroup2->ItemIndex());
-    options_.Write(ini, kMain);
+    ini.WriteInteger(kMain, "Kdy", static_cast<int>(switch_->Mode()));
+    ini.WriteInteger(kMain, "Akce", static_cast<int>(switch_->Action()));
+    switch_->Options().Write(ini, kMain);
     WriteShownPlace(ini, kPlayList, *playlist_);
     WriteShownPlace(ini, kTime, *nastav_);
 }

@@ -1,34 +1,47 @@
-// Falling asleep to music: the fade-out before the action, finishing the track, the options and
-// the notification area's menu.
+// Falling asleep to music: the player as the switch sees it, the options and the notification
+// area's menu.
 #include <QToolButton>
-#include <cmath>
 
 #include "app/TMain1.h"
 #include "app/TrayMenu.h"
-#include "controls/TSRClock.h"
 #include "controls/TTrayIcon.h"
-#include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "playlist/TForm2.h"
+#include "playlist/TrackList.h"
+#include "scheduler/Switch.h"
+#include "scheduler/SwitchPlayer.h"
 #include "scheduler/TMoznosti.h"
 
-namespace {
+class TMain1::PlayerForSwitch : public SwitchPlayer {
+  public:
+    explicit PlayerForSwitch(TMain1& main) : main_(main) {}
 
-// Four and more steps a second: a fade heard as smooth.
-constexpr int kFadeTickMs = 200;
+    TrackNow PlayingTrack() override { return main_.PlayingTrack(); }
+    bool TrackLoaded() override { return main_.TrackLoaded(); }
+    bool Playing() override { return main_.IsPlaying(); }
+    bool LastTrackEndsWithin(int seconds) override { return main_.LastTrackEndsWithin(seconds); }
+    double StreamVolume() override { return main_.mp_->StreamVolume(); }
+    void SetStreamVolume(double volume) override { main_.mp_->SetStreamVolume(volume); }
+    void StopPlaying() override { main_.StopClick(); }
 
-}  // namespace
+  private:
+    TMain1& main_;
+};
+
+std::unique_ptr<SwitchPlayer> TMain1::MakePlayerForSwitch() {
+    return std::make_unique<PlayerForSwitch>(*this);
+}
 
 void TMain1::CreateSleepParts() {
     connect(SpeedButton9, &QToolButton::clicked, this, Handler(&TMain1::SpeedButton9Click));
-    fadeTimer_.setInterval(kFadeTickMs);
-    connect(&fadeTimer_, &QTimer::timeout, this, Handler(&TMain1::FadeTick));
     TrayMenu::Handlers handlers;
     handlers.state = [this] {
-        return TrayMenu::State{IsPlaying(), Tag == 1, options_.postponeMinutes};
+        return TrayMenu::State{IsPlaying(), switch_->IsActive(),
+                               switch_->Options().postponeMinutes};
     };
     handlers.show = [this] { TrayIconClick(); };
-    handlers.afterThisTrack = [this] { SwitchOffAfterThisTrack(); };
-    handlers.postpone = [this] { PostponeSwitch(); };
+    handlers.afterThisTrack = [this] { switch_->ArmAfterThisTrack(); };
+    handlers.postpone = [this] { switch_->Postpone(); };
     handlers.stop = [this] { ZastavitClick(); };
     handlers.options = [this] { SpeedButton9Click(); };
     handlers.quit = [this] { SpeedButton2Click(); };
@@ -43,11 +56,11 @@ void TMain1::CreateSleepParts() {
 
 void TMain1::SpeedButton9Click() {
     TMoznosti dialog(this);
-    dialog.SetOptions(options_);
+    dialog.SetOptions(switch_->Options());
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    options_ = dialog.Options();
+    switch_->SetOptions(dialog.Options());
     SaveSettings();
 }
 
@@ -64,75 +77,16 @@ TrackNow TMain1::PlayingTrack() {
     return track;
 }
 
-void TMain1::SwitchOffAfterThisTrack() {
-    const TrackNow track = PlayingTrack();
-    if (!track.playing) {
-        return;
-    }
-    if (track.lengthMs <= 0) {
-        services_.dialogs.ShowMessage(
-            this, QStringLiteral("Délka skladby ještě není známa, zkuste to za chvíli."));
-        return;
-    }
-    const double seconds = std::ceil((track.lengthMs - track.positionMs) / 1000.0);
-    // The system's answer arms the switch later; the mark waits for it.
-    armingAfterThisTrack_ = true;
-    ArmSwitchAs(SwitchMode::AfterCountdown,
-                services_.clock.Today() + std::max(1.0, seconds) * TimeValue::kSecond,
-                std::nullopt);
-    if (!checking_) {
-        armingAfterThisTrack_ = false;
-    }
-}
-
-void TMain1::ArmSleep() {
-    timing_.Arm(options_, PlayingTrack(), armingAfterThisTrack_);
-    if (Mode() < SwitchMode::AfterPlayList) {
-        fadeTimer_.start();
-    }
-}
-
-void TMain1::StopSleep() {
-    fadeTimer_.stop();
-    fader_.Restore();
-    timing_.CancelWait();
-}
-
-bool TMain1::ActionComesNow() {
-    if (timing_.TimeCame(PlayingTrack())) {
-        return true;
-    }
-    WaitingForTrack();
-    return false;
-}
-
-// The clock stands at zero while the action waits for the end of the track.
-bool TMain1::WaitingForTrack() {
-    if (!timing_.Waiting()) {
+// The last track of the list plays and ends within the lead; a track whose length is not known
+// yet counts from its start.
+bool TMain1::LastTrackEndsWithin(int seconds) {
+    if (!TrackLoaded() || !mp_->IsOpen() || tracks_.CurrentIndex() != tracks_.Count() - 1) {
         return false;
     }
-    SRClock3->SetValue(0);
-    TrayIcon->SetTip(QStringLiteral("Čeká se na konec skladby"));
-    if (timing_.WaitOver(PlayingTrack())) {
-        PerformAction();
-    }
-    return true;
+    const qint64 length = mp_->Length();
+    return length <= 0 || length - mp_->Position() <= seconds * 1000LL;
 }
 
-void TMain1::FadeTick() {
-    if (Tag != 1 || Mode() >= SwitchMode::AfterPlayList) {
-        fader_.Restore();
-        return;
-    }
-    const double remaining = TimeValue::Remaining(SRClock2->Value(), services_.clock.TimeOfDay());
-    fader_.Apply(timing_.Level(remaining, PlayingTrack()));
-}
-
-// A faded player would sound again at full volume once put back: it stops first.
-void TMain1::EndFadeAtAction() {
-    fadeTimer_.stop();
-    if (fader_.Fading()) {
-        StopClick();
-    }
-    fader_.Restore();
+void TMain1::SaveAutoPlayListBeforeExit() {
+    RunWarned([this] { playlist_->SaveAutoPlayList(); });
 }

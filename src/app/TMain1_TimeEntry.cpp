@@ -2,6 +2,7 @@
 #include "app/TMain1.h"
 #include "controls/TRadioGroup.h"
 #include "controls/TSRClock.h"
+#include "scheduler/Switch.h"
 #include "scheduler/TNastav.h"
 
 namespace {
@@ -28,10 +29,12 @@ void TMain1::SRClock3MouseMove(int x) {
 
 void TMain1::SRClock2MouseDown(Qt::MouseButton button) {
     StepClock(SRClock2, clock2Group_, button);
+    switch_->SetTarget(SRClock2->Value());
 }
 
 void TMain1::SRClock3MouseDown(Qt::MouseButton button) {
     StepClock(SRClock3, clock3Group_, button);
+    switch_->SetDuration(SRClock3->Value());
 }
 
 void TMain1::StepClock(TSRClock* clock, int group, Qt::MouseButton button) {
@@ -52,12 +55,12 @@ void TMain1::StepClock(TSRClock* clock, int group, Qt::MouseButton button) {
 }
 
 void TMain1::NastavChosen(double value) {
-    switch (Mode()) {
+    switch (switch_->Mode()) {
         case SwitchMode::AtTime:
-            SRClock2->SetValue(value);
+            switch_->SetTarget(value);
             break;
         case SwitchMode::AfterCountdown:
-            SRClock3->SetValue(value);
+            switch_->SetDuration(value);
             break;
         default:
             break;

@@ -31,6 +31,9 @@ void TSRClock::SetValue(double value) {
 }
 
 void TSRClock::SetDigitColor(const QColor& color) {
+    if (color == digitColor_) {
+        return;
+    }
     digitColor_ = color;
     update();
 }

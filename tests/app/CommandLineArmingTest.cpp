@@ -2,11 +2,12 @@
 
 #include "app/CommandLine.h"
 #include "app/MainWindowFixture.h"
-#include "app/OutsideRequest.h"
 #include "controls/TRadioGroup.h"
 #include "controls/TSRClock.h"
 #include "controls/TTrayIcon.h"
 #include "platform/IniFile.h"
+#include "scheduler/OutsideRequest.h"
+#include "scheduler/Switch.h"
 
 namespace {
 
@@ -82,15 +83,15 @@ TEST_F(CommandLineArmingTest, ArmsAsTheClocksAndSpustitDo) {
         dialogs.messages.clear();
         QFile::remove(SettingsPath());
         clock.Set(12, 0, 0);
-        Main().RadioGroup2->SetItemIndex(3);
+        Main().TheSwitch().SetAction(PowerActionOf(3));
         if (c.armedBefore) {
-            Main().RadioGroup1->SetItemIndex(1);
-            Main().SRClock3->SetValue(TimeValue::FromHms(0, 10, 0));
+            Main().TheSwitch().SetMode(SwitchModeOf(1));
+            Main().TheSwitch().SetDuration(TimeValue::FromHms(0, 10, 0));
             Main().Spustit->click();
-            ASSERT_EQ(Main().Tag, 1);
+            ASSERT_TRUE(Main().TheSwitch().IsActive());
         }
         CarryOut(c.arguments);
-        EXPECT_EQ(Main().Tag, c.tag);
+        EXPECT_EQ(Main().TheSwitch().IsActive(), c.tag == 1);
         EXPECT_EQ(Main().RadioGroup1->ItemIndex(), c.mode);
         EXPECT_EQ(Main().RadioGroup2->ItemIndex(), c.action);
         EXPECT_EQ(Main().Zastavit->isEnabled(), c.tag == 1);
@@ -140,7 +141,7 @@ TEST_F(CommandLineArmingTest, ALaterStartHearsTheOutcomeBeforeAnyBox) {
             request->givenUp = c.givesUpBeforeTheAnswer;
             power.pendingChecks.takeFirst()(c.check);
         }
-        EXPECT_EQ(Main().Tag, c.tag);
+        EXPECT_EQ(Main().TheSwitch().IsActive(), c.tag == 1);
         if (c.answer == nullptr) {
             EXPECT_TRUE(request->answers.isEmpty()) << request->answers.join('|').toStdString();
         } else if (QByteArray(c.answer) == "refused") {
@@ -171,7 +172,7 @@ TEST_F(CommandLineArmingTest, ALaterStartReplacesOneThatStillWaits) {
     EXPECT_TRUE(second->answers.isEmpty());
     power.pendingChecks.takeFirst()(PowerCheck::Yes);
     EXPECT_EQ(second->answers, QStringList{QStringLiteral("done")});
-    EXPECT_EQ(Main().Tag, 1);
+    EXPECT_TRUE(Main().TheSwitch().IsActive());
     EXPECT_EQ(Main().RadioGroup2->ItemIndex(), 0);
     EXPECT_EQ(Main().SRClock3->Text(), "00:20:00");
 }
@@ -182,9 +183,9 @@ TEST_F(CommandLineArmingTest, AZeroCountdownIsRefusedAsSpustitRefusesIt) {
     CommandLine line;
     line.mode = SwitchMode::AfterCountdown;
     line.seconds = 0;
-    Main().RadioGroup2->SetItemIndex(3);
+    Main().TheSwitch().SetAction(PowerActionOf(3));
     Main().CarryOut(line);
-    EXPECT_EQ(Main().Tag, 0);
+    EXPECT_FALSE(Main().TheSwitch().IsActive());
     EXPECT_EQ(Main().RadioGroup1->ItemIndex(), 1);
     EXPECT_EQ(Main().SRClock3->Text(), "00:00:00");
     EXPECT_EQ(dialogs.messages, QStringList{kCountdownAtZero});
@@ -196,7 +197,7 @@ TEST_F(CommandLineArmingTest, AZeroCountdownIsRefusedAsSpustitRefusesIt) {
 TEST_F(CommandLineArmingTest, TheTipShowsTheCountdownAtTheNextTick) {
     CarryOut({"--in", "90s", "--action", "suspend"});
     clock.Advance(500);
-    Main().Timer1Timer();
+    Main().TheSwitch().Tick();
     const QString tip = Main().TrayIcon->Tip();
     EXPECT_TRUE(tip.startsWith(QStringLiteral("Aktivováno, zbývá ")) && tip.endsWith("1:30"))
         << tip.toStdString();

@@ -12,6 +12,7 @@
 #include "platform/IniFile.h"
 #include "platform/WindowPlace.h"
 #include "playlist/TForm2.h"
+#include "scheduler/Switch.h"
 #include "scheduler/TimeValue.h"
 
 namespace {
@@ -101,7 +102,7 @@ TEST_F(MainFrameTest, StoredPlaceIsKeptOnTheDesktop) {
 
 TEST_F(MainFrameTest, SaveWritesTheKeysInOrder) {
     WriteSettings("[" + kMain + "]\r\nLeft=40\r\nTop=50\r\nHeight=458\r\nWidth=365\r\nKdy=1\r\n");
-    Main().RadioGroup2->SetItemIndex(3);
+    Main().TheSwitch().SetAction(PowerActionOf(3));
     Main().SaveSettings();
     const QByteArray text = ReadSettings();
     const QByteArray expectedStart = "[" + kMain +
@@ -125,7 +126,7 @@ TEST_F(MainFrameTest, SaveWritesTheKeysInOrder) {
 }
 
 TEST_F(MainFrameTest, ClosingSavesTheSettingsAndStopsThePlayerTimer) {
-    Main().RadioGroup1->SetItemIndex(1);
+    Main().TheSwitch().SetMode(SwitchModeOf(1));
     Main().Timer11.start();
     Main().show();
     EXPECT_TRUE(Main().close());
@@ -136,7 +137,7 @@ TEST_F(MainFrameTest, ClosingSavesTheSettingsAndStopsThePlayerTimer) {
 TEST_F(MainFrameTest, ReadOnlySettingsAreReportedOnEveryCloseAndActivation) {
     WriteSettings("[" + kMain + "]\r\nKdy=0\r\n");
     QFile::setPermissions(SettingsPath(), QFileDevice::ReadOwner);
-    Main().RadioGroup1->SetItemIndex(1);
+    Main().TheSwitch().SetMode(SwitchModeOf(1));
     Main().show();
     EXPECT_TRUE(Main().close());
     EXPECT_EQ(dialogs.errors, QStringList{"Unable to write to " + SettingsPath() + "."});
@@ -144,7 +145,7 @@ TEST_F(MainFrameTest, ReadOnlySettingsAreReportedOnEveryCloseAndActivation) {
 
     // An activation is made all the same; the error reaches the general report.
     Main().SpustitClick();
-    EXPECT_EQ(Main().Tag, 1);
+    EXPECT_TRUE(Main().TheSwitch().IsActive());
     EXPECT_EQ(dialogs.errors, QStringList(2, "Unable to write to " + SettingsPath() + "."));
 }
 
@@ -229,7 +230,7 @@ TEST_F(MainFrameTest, LeftOrMiddlePressOnTheTrayIconBringsTheWindowBack) {
 TEST_F(MainFrameTest, SessionEndSignalTakesTheNormalClosePath) {
     Main().show();
     RouteSessionEndTo(Main());
-    Main().RadioGroup2->SetItemIndex(2);
+    Main().TheSwitch().SetAction(PowerActionOf(2));
     ::raise(SIGTERM);
     for (int i = 0; i < 50 && Main().isVisible(); ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

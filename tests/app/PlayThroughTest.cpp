@@ -2,6 +2,7 @@
 // sound server (also one that is slow to take a stream), as a user leaves them playing.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <optional>
 
 #include "app/PlayerFixture.h"
@@ -76,7 +77,7 @@ class PlayThroughTest : public ::testing::TestWithParam<PlayThroughCase>, protec
         QList<Played> played;
         QElapsedTimer sinceServerAsked;
         sinceServerAsked.start();
-        int wrapped = 0;
+        QSignalSpy wrapped(&main, &TMain1::PlayListFinished);
         const bool done = QTest::qWaitFor(
             [&] {
                 MediaPlayer& mp = main.MP();
@@ -92,12 +93,8 @@ class PlayThroughTest : public ::testing::TestWithParam<PlayThroughCase>, protec
                     streamSeen_ = pulse_->TakesAStream();
                     sinceServerAsked.restart();
                 }
-                if (main.PlaylistFinished) {
-                    main.PlaylistFinished = false;
-                    ++wrapped;
-                }
                 // The first track again, once it has opened after the last wrap.
-                return wrapped == wraps && mp.IsOpen();
+                return wrapped.count() == wraps && mp.IsOpen();
             },
             wraps * 40000);
         EXPECT_TRUE(done) << "the list did not play through";

@@ -2,6 +2,7 @@
 #include <QScrollBar>
 
 #include "app/PlayerFixture.h"
+#include "scheduler/Switch.h"
 
 namespace {
 
@@ -45,11 +46,11 @@ TEST_F(PlayerTest, ButtonsMoveThroughTheStates) {
     Settle();
     EXPECT_EQ(Tracks().CurrentIndex(), 1);
     EXPECT_EQ(Main().TitleText, "tune.mid");
-    EXPECT_FALSE(Main().PlaylistFinished);
+    EXPECT_FALSE(Main().TheSwitch().PlayListFinished());
     Main().NextClick();  // from the last: wraps, nothing has played to its end
     Settle();
     EXPECT_EQ(Tracks().CurrentIndex(), 0);
-    EXPECT_TRUE(Main().PlaylistFinished);
+    EXPECT_TRUE(Main().TheSwitch().PlayListFinished());
 }
 
 TEST_F(PlayerTest, ListOfOneTrackPlaysAgainAndSetsTheFlag) {
@@ -60,7 +61,7 @@ TEST_F(PlayerTest, ListOfOneTrackPlaysAgainAndSetsTheFlag) {
     Settle();
     EXPECT_EQ(Main().Bar->maximum(), MP().Length());
     RunToTheEnd();
-    EXPECT_TRUE(Main().PlaylistFinished);
+    EXPECT_TRUE(Main().TheSwitch().PlayListFinished());
     EXPECT_TRUE(Main().Timer11.isActive());
     EXPECT_LT(MP().Position(), 1000);
 }

@@ -10,6 +10,7 @@
 #include "controls/TRadioGroup.h"
 #include "platform/Power.h"
 #include "playlist/TForm2.h"
+#include "scheduler/Switch.h"
 #include "support/DBusMock.h"
 #include "support/Fakes.h"
 #include "support/MediaFixtures.h"
@@ -43,15 +44,15 @@ TEST(PlaylistModeEndToEnd, PowersOffOnceAfterTheListHasWrapped) {
     main.show();
     main.PlayClick();
     main.RadioGroup1->Item(2)->click();
-    main.RadioGroup2->SetItemIndex(0);
+    main.TheSwitch().SetAction(PowerActionOf(0));
     main.Spustit->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main.Tag == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.TheSwitch().IsActive(); }, 5000));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !logind.ActionCalls().isEmpty(); }, 20000));
     QTest::qWait(1500);
     EXPECT_EQ(logind.ActionCalls(), QStringList{"PowerOff(false)"});
-    EXPECT_TRUE(main.PlaylistFinished);
-    EXPECT_EQ(main.Tag, 0);
+    EXPECT_TRUE(main.TheSwitch().PlayListFinished());
+    EXPECT_FALSE(main.TheSwitch().IsActive());
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "playlist/PlayListFile.h"
 #include "playlist/TForm2.h"
+#include "scheduler/Switch.h"
 #include "scheduler/TimeValue.h"
 
 namespace {
@@ -16,15 +17,15 @@ using TimeValue::FromHms;
 class SchedulerTest : public MainWindowFixture {
   protected:
     void Choose(int mode, int action) {
-        Main().RadioGroup1->SetItemIndex(mode);
-        Main().RadioGroup2->SetItemIndex(action);
+        Main().TheSwitch().SetMode(SwitchModeOf(mode));
+        Main().TheSwitch().SetAction(PowerActionOf(action));
         Main().FormShow();
     }
     // Ticks every 500 ms until the count runs out; returns how many ticks ran.
     int TickUntilFired(int ticks) {
         for (int i = 1; i <= ticks; ++i) {
             clock.Advance(500);
-            Main().Timer1Timer();
+            Main().TheSwitch().Tick();
             if (!power.calls.isEmpty()) {
                 return i;
             }
@@ -37,15 +38,15 @@ class SchedulerTest : public MainWindowFixture {
 TEST_F(SchedulerTest, TargetTimeFiresOnceAtTheFirstTickShowingIt) {
     Choose(0, 0);
     clock.Set(22, 29, 58, 250);
-    Main().SRClock2->SetValue(clock.today + FromHms(22, 30, 0));
+    Main().TheSwitch().SetTarget(clock.today + FromHms(22, 30, 0));
     Main().Spustit->click();
-    ASSERT_EQ(Main().Tag, 1);
+    ASSERT_TRUE(Main().TheSwitch().IsActive());
 
     EXPECT_EQ(TickUntilFired(10), 4);  // 22:30:00.250
     EXPECT_EQ(power.calls, QStringList{"PowerOff"});
-    EXPECT_EQ(Main().Tag, 0);
+    EXPECT_FALSE(Main().TheSwitch().IsActive());
     EXPECT_EQ(Main().SRClock3->Text(), "23:59:59");
-    Main().Timer1Timer();  // the second tick of the same second
+    Main().TheSwitch().Tick();  // the second tick of the same second
     EXPECT_EQ(power.calls.size(), 1);
     EXPECT_EQ(Tip(), "Zastaveno");
 }
@@ -53,13 +54,13 @@ TEST_F(SchedulerTest, TargetTimeFiresOnceAtTheFirstTickShowingIt) {
 TEST_F(SchedulerTest, TargetEarlierThanNowWaitsForTheNextDay) {
     Choose(0, 1);
     clock.Set(23, 0, 0);
-    Main().SRClock2->SetValue(FromHms(1, 0, 0));
+    Main().TheSwitch().SetTarget(FromHms(1, 0, 0));
     Main().Spustit->click();
     clock.Advance(500);
-    Main().Timer1Timer();
+    Main().TheSwitch().Tick();
     EXPECT_EQ(Main().SRClock3->Text(), "01:59:59");
     clock.Set(0, 59, 59, 800);
-    Main().Timer1Timer();
+    Main().TheSwitch().Tick();
     EXPECT_TRUE(power.calls.isEmpty());
     EXPECT_EQ(TickUntilFired(2), 1);
     EXPECT_EQ(power.calls, QStringList{"Reboot"});
@@ -68,12 +69,12 @@ TEST_F(SchedulerTest, TargetEarlierThanNowWaitsForTheNextDay) {
 TEST_F(SchedulerTest, CountdownSetsTheTargetFromNowAndFiresWhenItShows) {
     Choose(1, 3);
     clock.Set(21, 0, 0, 700);
-    Main().SRClock3->SetValue(clock.today + TimeValue::kMinute);
+    Main().TheSwitch().SetDuration(clock.today + TimeValue::kMinute);
     Main().Spustit->click();
     EXPECT_EQ(TimeValue::TimeOfDayMs(Main().SRClock2->Value()),
               ((21 * 60 + 1) * 60) * 1000LL + 700);
     clock.Set(21, 0, 59, 600);
-    Main().Timer1Timer();
+    Main().TheSwitch().Tick();
     EXPECT_TRUE(power.calls.isEmpty());
     EXPECT_EQ(TickUntilFired(1), 1);  // 21:01:00.100, before the full minute
     EXPECT_EQ(power.calls, QStringList{"Suspend"});
@@ -90,7 +91,7 @@ TEST_F(SchedulerTest, ExitActionsSaveTheAutomaticPlayListFirst) {
         Main();
         windows->playlist->Tracks().AppendTrack("/music/a.mp3");
         Choose(0, c.action);
-        Main().SRClock2->SetValue(clock.timeOfDay + 0.6 * TimeValue::kSecond);
+        Main().TheSwitch().SetTarget(clock.timeOfDay + 0.6 * TimeValue::kSecond);
         Main().SpustitClick();
         ASSERT_EQ(TickUntilFired(4), 1) << c.action;
         EXPECT_EQ(QFile::exists(AutoPlayListPath()), c.saves) << c.action;
@@ -117,13 +118,13 @@ TEST_F(SchedulerTest, ImpossibleActivationsAreRefusedAndChangeNothing) {
     for (const Case& c : cases) {
         dialogs.messages.clear();
         Choose(c.mode, 0);
-        Main().SRClock3->SetValue(c.countdown);
+        Main().TheSwitch().SetDuration(c.countdown);
         testing::internal::CaptureStderr();
         Main().SpustitClick();
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(c.message)}) << c.mode;
         EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
-        EXPECT_EQ(Main().Tag, 0);
+        EXPECT_FALSE(Main().TheSwitch().IsActive());
         EXPECT_TRUE(Main().Spustit->isEnabled());
         EXPECT_EQ(Main().Spustit->text(), "Aktivovat vypínač");
     }
@@ -149,28 +150,28 @@ TEST_F(SchedulerTest, ATimeJustPassedIsSetForTomorrowOnlyWhenTheUserSaysSo) {
         {"from outside", 0, true, false, "", true},
     };
     for (const Case& c : cases) {
-        Main().CancelSwitch();
+        Main().TheSwitch().Cancel();
         power.checks.clear();
         dialogs.questions.clear();
         dialogs.answers = {c.answer};
         clock.Set(12, 0, 30);
         if (c.fromOutside) {
-            Main().ArmSwitchAs(SwitchMode::AtTime, FromHms(12, 0, 0), PowerAction::ShutDown);
+            Main().TheSwitch().ArmAs(SwitchMode::AtTime, FromHms(12, 0, 0), PowerAction::ShutDown);
         } else {
             Choose(c.mode, 0);
-            Main().SRClock2->SetValue(FromHms(12, 0, 0));
+            Main().TheSwitch().SetTarget(FromHms(12, 0, 0));
             Main().Spustit->click();
         }
         const QStringList asked =
             *c.question ? QStringList{QString::fromUtf8(c.question)} : QStringList{};
         EXPECT_EQ(dialogs.questions, asked) << c.what;
-        EXPECT_EQ(Main().Tag, c.armed ? 1 : 0) << c.what;
+        EXPECT_EQ(Main().TheSwitch().IsActive(), c.armed) << c.what;
         // Refused, nothing is asked of the system and the button stays as it was.
         EXPECT_EQ(power.checks, c.armed ? QStringList{"PowerOff"} : QStringList{}) << c.what;
         EXPECT_EQ(Main().Spustit->isEnabled(), !c.armed) << c.what;
     }
     // Set for tomorrow, the switch waits the whole day.
-    Main().Timer1Timer();
+    Main().TheSwitch().Tick();
     EXPECT_EQ(Main().SRClock3->Text(), "23:59:30");
     EXPECT_TRUE(power.calls.isEmpty());
 }
@@ -191,7 +192,7 @@ TEST_F(SchedulerTest, ActivationDisablesTheChoicesAndSavesTheSettings) {
     EXPECT_EQ(ini.ReadInteger("Nastaven\xED", "Akce", -9), 1);
 
     Main().Zastavit->click();
-    EXPECT_EQ(Main().Tag, 0);
+    EXPECT_FALSE(Main().TheSwitch().IsActive());
     EXPECT_TRUE(Main().Panel2->isEnabled());
     EXPECT_FALSE(Main().Panel1->isEnabled());
     EXPECT_EQ(Main().Zastavit->text(), "Zastaveno");
@@ -200,13 +201,13 @@ TEST_F(SchedulerTest, ActivationDisablesTheChoicesAndSavesTheSettings) {
 TEST_F(SchedulerTest, TipShowsThePreviousTicksRemainingTime) {
     Choose(0, 0);
     clock.Set(10, 0, 0);
-    Main().SRClock3->SetValue(FromHms(0, 1, 0));
-    Main().SRClock2->SetValue(FromHms(12, 0, 0));
+    Main().TheSwitch().SetDuration(FromHms(0, 1, 0));
+    Main().TheSwitch().SetTarget(FromHms(12, 0, 0));
     Main().SpustitClick();
     EXPECT_EQ(Tip(), "Zastaveno");
-    Main().Timer1Timer();
+    Main().TheSwitch().Tick();
     const QString first = Tip();
-    Main().Timer1Timer();
+    Main().TheSwitch().Tick();
     EXPECT_TRUE(first.startsWith("Aktivováno, zbývá ")) << first.toStdString();
     EXPECT_TRUE(first.endsWith("0:01:00")) << first.toStdString();
     EXPECT_TRUE(Tip().endsWith("2:00:00")) << Tip().toStdString();
@@ -215,10 +216,10 @@ TEST_F(SchedulerTest, TipShowsThePreviousTicksRemainingTime) {
 TEST_F(SchedulerTest, PlaylistModeFiresOnlyOnceTheListHasWrappedAfterArming) {
     Choose(2, 4);
     Main().Timer11.start();
-    Main().PlaylistFinished = true;  // a wrap earlier in the evening
+    Main().TheSwitch().NotePlayListFinished();  // a wrap earlier in the evening
     Main().Spustit->click();
     EXPECT_EQ(TickUntilFired(4), -1);
-    Main().PlaylistFinished = true;
+    Main().TheSwitch().NotePlayListFinished();
     EXPECT_EQ(TickUntilFired(1), 1);
     EXPECT_EQ(power.calls, QStringList{"Hibernate"});
     Main().Timer11.stop();
@@ -227,9 +228,9 @@ TEST_F(SchedulerTest, PlaylistModeFiresOnlyOnceTheListHasWrappedAfterArming) {
 TEST_F(SchedulerTest, NoModeChosenNeverFires) {
     Choose(-1, 0);
     Main().SpustitClick();
-    Main().PlaylistFinished = true;
+    Main().TheSwitch().NotePlayListFinished();
     EXPECT_EQ(TickUntilFired(200), -1);
-    EXPECT_EQ(Main().Tag, 1);
+    EXPECT_TRUE(Main().TheSwitch().IsActive());
 }
 
 TEST_F(SchedulerTest, ATargetSecondMissedByAHoldUpFiresAtOnce) {
@@ -242,14 +243,14 @@ TEST_F(SchedulerTest, ATargetSecondMissedByAHoldUpFiresAtOnce) {
         power.calls.clear();
         Choose(0, 0);
         clock.Set(8, 0, 0, 0);
-        Main().SRClock2->SetValue(FromHms(8, 0, 1));
+        Main().TheSwitch().SetTarget(FromHms(8, 0, 1));
         Main().SpustitClick();
         clock.Set(8, 0, 0, 400);
-        Main().Timer1Timer();
+        Main().TheSwitch().Tick();
         clock.Advance(c.gapMs);  // the target second passes unseen
-        Main().Timer1Timer();
+        Main().TheSwitch().Tick();
         EXPECT_EQ(power.calls.size(), c.firesNow ? 1 : 0) << c.gapMs;
-        if (Main().Tag == 1) {
+        if (Main().TheSwitch().IsActive()) {
             Main().ZastavitClick();
         }
     }
@@ -258,12 +259,12 @@ TEST_F(SchedulerTest, ATargetSecondMissedByAHoldUpFiresAtOnce) {
 TEST_F(SchedulerTest, ChangingTheTargetWhileActiveIsNotAMissedSecond) {
     Choose(0, 0);
     clock.Set(8, 0, 0, 0);
-    Main().SRClock2->SetValue(FromHms(8, 0, 10));
+    Main().TheSwitch().SetTarget(FromHms(8, 0, 10));
     Main().SpustitClick();
-    Main().Timer1Timer();
-    Main().SRClock2->SetValue(FromHms(9, 0, 10));
+    Main().TheSwitch().Tick();
+    Main().TheSwitch().SetTarget(FromHms(9, 0, 10));
     clock.Advance(500);
-    Main().Timer1Timer();
+    Main().TheSwitch().Tick();
     EXPECT_TRUE(power.calls.isEmpty());
 }
 
@@ -298,18 +299,18 @@ TEST_F(SchedulerTest, ActivationWaitsForTheSystemsAnswer) {
     Main().SpustitClick();
     Main().SpustitClick();
     EXPECT_EQ(power.checks, QStringList{"PowerOff"});
-    EXPECT_EQ(Main().Tag, 0);
+    EXPECT_FALSE(Main().TheSwitch().IsActive());
     EXPECT_FALSE(Main().Spustit->isEnabled());
     EXPECT_EQ(Main().Spustit->text(), "Aktivovat vypínač");
     EXPECT_FALSE(QFile::exists(SettingsPath()));
 
-    Main().RadioGroup2->SetItemIndex(4);  // chosen anew meanwhile
+    Main().TheSwitch().SetAction(PowerActionOf(4));  // chosen anew meanwhile
     power.pendingChecks.takeFirst()(PowerCheck::Yes);
     EXPECT_EQ(power.checks, (QStringList{"PowerOff", "Hibernate"}));
-    EXPECT_EQ(Main().Tag, 0);
+    EXPECT_FALSE(Main().TheSwitch().IsActive());
     clock.Advance(3000);
     power.pendingChecks.takeFirst()(PowerCheck::Challenge);
-    EXPECT_EQ(Main().Tag, 1);
+    EXPECT_TRUE(Main().TheSwitch().IsActive());
     // The countdown runs from the answer.
     EXPECT_EQ(TimeValue::TimeOfDayMs(Main().SRClock2->Value()), (12 * 3600 + 63) * 1000LL);
     EXPECT_TRUE(QFile::exists(SettingsPath()));
@@ -317,14 +318,14 @@ TEST_F(SchedulerTest, ActivationWaitsForTheSystemsAnswer) {
 
     // The password may be asked for: the request lets the system ask.
     clock.Set(12, 1, 3, 0);
-    Main().Timer1Timer();
+    Main().TheSwitch().Tick();
     EXPECT_EQ(power.calls, QStringList{"Hibernate"});
     EXPECT_EQ(power.interactives, QList<bool>{true});
 }
 
 TEST_F(SchedulerTest, TheActionIsAskedForWithNoIdleLockHeld) {
     Choose(1, 0);
-    Main().SRClock3->SetValue(TimeValue::FromHms(0, 0, 2));
+    Main().TheSwitch().SetDuration(TimeValue::FromHms(0, 0, 2));
     Main().SpustitClick();
     EXPECT_EQ(power.locks, QStringList{"Je nastaven vypínač"});
     EXPECT_EQ(TickUntilFired(6), 4);
@@ -354,7 +355,7 @@ TEST_F(SchedulerTest, WarningLeadAndPostponingComeFromTheSettingsClamped) {
         file.write("[Nastaven\xED]\r\n" + QByteArray(c.stored));
         file.close();
         Choose(1, 1);
-        Main().SRClock3->SetValue(TimeValue::FromHms(0, 5, 0));
+        Main().TheSwitch().SetDuration(TimeValue::FromHms(0, 5, 0));
         Main().SpustitClick();
         EXPECT_EQ(notifications.Bodies(),
                   *c.firstWarning ? QStringList{QString::fromUtf8(c.firstWarning)} : QStringList{})

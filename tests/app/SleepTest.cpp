@@ -12,6 +12,7 @@
 #include "controls/TSRClock.h"
 #include "controls/TTrayIcon.h"
 #include "platform/IniFile.h"
+#include "scheduler/Switch.h"
 #include "scheduler/TMoznosti.h"
 #include "scheduler/TimeValue.h"
 
@@ -31,13 +32,13 @@ class SleepTest : public PlayerFixture {
         MP().Pause();
     }
     void Arm(int mode, int secondsAhead) {
-        Main().RadioGroup1->SetItemIndex(mode);
-        Main().RadioGroup2->SetItemIndex(0);
+        Main().TheSwitch().SetMode(SwitchModeOf(mode));
+        Main().TheSwitch().SetAction(PowerActionOf(0));
         Main().FormShow();
-        Main().SRClock2->SetValue(clock.timeOfDay + secondsAhead * TimeValue::kSecond);
-        Main().SRClock3->SetValue(clock.today + secondsAhead * TimeValue::kSecond);
+        Main().TheSwitch().SetTarget(clock.timeOfDay + secondsAhead * TimeValue::kSecond);
+        Main().TheSwitch().SetDuration(clock.today + secondsAhead * TimeValue::kSecond);
         Main().Spustit->click();
-        ASSERT_EQ(Main().Tag, 1);
+        ASSERT_TRUE(Main().TheSwitch().IsActive());
     }
     // Answers the next modal dialog with `answer` once it is open.
     void AnswerOptions(const std::function<void(TMoznosti&)>& answer) {
@@ -53,12 +54,12 @@ class SleepTest : public PlayerFixture {
             dialog.OK->click();
         });
         Main().SpeedButton9Click();
-        ASSERT_EQ(Main().Options(), options);
+        ASSERT_EQ(Main().TheSwitch().Options(), options);
     }
     void At(int h, int m, int s) {
         clock.Set(h, m, s);
-        Main().FadeTick();
-        Main().Timer1Timer();
+        Main().TheSwitch().FadeTick();
+        Main().TheSwitch().Tick();
     }
     QString Tip() { return Main().TrayIcon->Tip(); }
 };
@@ -87,7 +88,7 @@ TEST_F(SleepTest, StoppingOrPostponingDuringTheFadeRestoresTheStreamAtOnce) {
     Arm(0, 60);
     At(12, 0, 45);
     ASSERT_NEAR(MP().StreamVolume(), 0.125, 1e-6);
-    Main().PostponeSwitch();
+    Main().TheSwitch().Postpone();
     EXPECT_EQ(MP().StreamVolume(), 1);
     EXPECT_EQ(Main().SRClock2->Text(), "12:11:00");
     EXPECT_EQ(Main().SRClock3->Text(), "00:10:15");
@@ -114,7 +115,7 @@ TEST_F(SleepTest, PostponingTheEndOfThePlayListTurnsItIntoACountdown) {
     SetOptions(options);
     PlayFrozen();
     Arm(2, 0);
-    Main().PostponeSwitch();
+    Main().TheSwitch().Postpone();
     EXPECT_EQ(Main().RadioGroup1->ItemIndex(), 1);
     EXPECT_EQ(Main().SRClock3->Text(), "00:05:00");
     EXPECT_FALSE(Main().Panel2->isEnabled());
@@ -167,10 +168,10 @@ TEST_F(SleepTest, OptionsRoundTripThroughTheSettingsFileAndZrusitKeepsThem) {
         dialog.Zrusit->click();
     });
     Main().SpeedButton9Click();
-    EXPECT_EQ(Main().Options(), chosen);
+    EXPECT_EQ(Main().TheSwitch().Options(), chosen);
 
     windows.reset();
-    EXPECT_EQ(Main().Options(), chosen);  // read again at start
+    EXPECT_EQ(Main().TheSwitch().Options(), chosen);  // read again at start
 }
 
 TEST_F(SleepTest, ToolbarButtonOpensTheOptions) {
@@ -214,11 +215,11 @@ TEST_F(SleepTest, TrayMenuItemsActOnTheSwitchAndTheWindow) {
     menu.Postpone->trigger();
     EXPECT_EQ(Main().SRClock2->Text(), "12:20:00");
     menu.StopSwitch->trigger();
-    EXPECT_EQ(Main().Tag, 0);
+    EXPECT_FALSE(Main().TheSwitch().IsActive());
 
     // The track stands at 0 of its 2 s: a countdown of 2 s that waits for the track's end.
     menu.AfterThisTrack->trigger();
-    EXPECT_EQ(Main().Tag, 1);
+    EXPECT_TRUE(Main().TheSwitch().IsActive());
     EXPECT_EQ(Main().RadioGroup1->ItemIndex(), 1);
     EXPECT_EQ(Main().SRClock3->Text(), "00:00:02");
     At(12, 0, 2);

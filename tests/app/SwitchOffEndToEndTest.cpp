@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "platform/Power.h"
+#include "scheduler/Switch.h"
 #include "scheduler/TimeValue.h"
 #include "support/DBusMock.h"
 #include "support/Fakes.h"
@@ -35,20 +36,20 @@ TEST(SwitchOffEndToEnd, CountdownPowersOffOnceThroughLogind) {
     TMain1& main = *windows.main;
     main.show();
     main.RadioGroup1->Item(1)->click();
-    main.RadioGroup2->SetItemIndex(0);
-    main.SRClock3->SetValue(TimeValue::FromHms(0, 0, 3));
+    main.TheSwitch().SetAction(PowerActionOf(0));
+    main.TheSwitch().SetDuration(TimeValue::FromHms(0, 0, 3));
 
     QElapsedTimer elapsed;
     elapsed.start();
     QTest::mouseClick(main.Spustit, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main.Tag == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.TheSwitch().IsActive(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !logind.ActionCalls().isEmpty(); }, 15000));
     const qint64 firedAfter = elapsed.elapsed();
     QTest::qWait(1200);
 
     EXPECT_EQ(logind.ActionCalls(), QStringList{"PowerOff(false)"});
     EXPECT_GE(firedAfter, 2000);  // not before the countdown's last second
-    EXPECT_EQ(main.Tag, 0);
+    EXPECT_FALSE(main.TheSwitch().IsActive());
     EXPECT_EQ(IniFile(settings).ReadInteger("Nastaven\xED", "Kdy", -9), 1);
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }

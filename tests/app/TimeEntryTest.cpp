@@ -5,6 +5,7 @@
 #include "app/MainWindowFixture.h"
 #include "controls/TRadioGroup.h"
 #include "controls/TSRClock.h"
+#include "scheduler/Switch.h"
 #include "scheduler/TNastav.h"
 #include "scheduler/TimeValue.h"
 
@@ -26,7 +27,7 @@ TEST_F(TimeEntryTest, PointerPositionChoosesTheDigitGroupToStep) {
         {201, Qt::RightButton, "11:59:59"}, {0, Qt::RightButton, "11:00:00"},
     };
     for (const Case& c : cases) {
-        Main().SRClock2->SetValue(clock.today + FromHms(12, 0, 0));
+        Main().TheSwitch().SetTarget(clock.today + FromHms(12, 0, 0));
         Main().SRClock2MouseMove(c.x);
         Main().SRClock2MouseDown(c.button);
         EXPECT_EQ(Main().SRClock2->Text(), c.shows) << c.x;
@@ -37,10 +38,10 @@ TEST_F(TimeEntryTest, PositionsOffTheClockKeepTheGroupAndEachClockHasItsOwn) {
     Main().SRClock3MouseMove(150);
     Main().SRClock3MouseMove(-5);
     Main().SRClock3MouseMove(250);
-    Main().SRClock3->SetValue(FromHms(0, 1, 0));
+    Main().TheSwitch().SetDuration(FromHms(0, 1, 0));
     Main().SRClock3MouseDown(Qt::RightButton);
     EXPECT_EQ(Main().SRClock3->Text(), "00:00:59");
-    Main().SRClock2->SetValue(FromHms(0, 1, 0));
+    Main().TheSwitch().SetTarget(FromHms(0, 1, 0));
     Main().SRClock2MouseDown(Qt::LeftButton);  // still hours on this clock
     EXPECT_EQ(Main().SRClock2->Text(), "01:01:00");
 }
@@ -59,7 +60,7 @@ TEST_F(TimeEntryTest, SteppingWrapsPastMidnightInTheDisplay) {
         {FromHms(0, 0, 30), 100, Qt::RightButton, "00:00:30"},
     };
     for (const Case& c : cases) {
-        Main().SRClock2->SetValue(c.start);
+        Main().TheSwitch().SetTarget(c.start);
         Main().SRClock2MouseMove(c.x);
         Main().SRClock2MouseDown(c.button);
         EXPECT_EQ(Main().SRClock2->Text(), c.shows);
@@ -67,8 +68,8 @@ TEST_F(TimeEntryTest, SteppingWrapsPastMidnightInTheDisplay) {
 }
 
 TEST_F(TimeEntryTest, MiddleButtonOpensTheDialogWithTheClocksTime) {
-    Main().RadioGroup1->SetItemIndex(0);
-    Main().SRClock2->SetValue(clock.today + FromHms(22, 30, 5));
+    Main().TheSwitch().SetMode(SwitchModeOf(0));
+    Main().TheSwitch().SetTarget(clock.today + FromHms(22, 30, 5));
     TNastav* nastav = windows->nastav;
     int seen[3] = {-1, -1, -1};
     QTimer::singleShot(0, nastav, [&] {
@@ -93,9 +94,9 @@ TEST_F(TimeEntryTest, DialogSetsTheClockOfTheChosenModeOnly) {
     };
     const Case cases[] = {{0, true, false}, {1, false, true}, {2, false, false}};
     for (const Case& c : cases) {
-        Main().RadioGroup1->SetItemIndex(c.mode);
-        Main().SRClock2->SetValue(1.5);
-        Main().SRClock3->SetValue(1.5);
+        Main().TheSwitch().SetMode(SwitchModeOf(c.mode));
+        Main().TheSwitch().SetTarget(1.5);
+        Main().TheSwitch().SetDuration(1.5);
         windows->nastav->SetTime({1, 2, 3});
         windows->nastav->BitBtn1Click();
         EXPECT_EQ(Main().SRClock2->Value() == FromHms(1, 2, 3), c.sets2) << c.mode;

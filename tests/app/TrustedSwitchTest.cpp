@@ -12,6 +12,7 @@
 #include "controls/TTrayIcon.h"
 #include "platform/Notifications.h"
 #include "playlist/TForm2.h"
+#include "scheduler/Switch.h"
 #include "scheduler/TVarovani.h"
 #include "support/DBusMock.h"
 #include "support/MediaFixtures.h"
@@ -61,22 +62,22 @@ class TrustedSwitchTest : public MainWindowFixture {
     void TearDown() override { windows.reset(); }
 
     void Choose(int mode, int action) {
-        Main().RadioGroup1->SetItemIndex(mode);
-        Main().RadioGroup2->SetItemIndex(action);
+        Main().TheSwitch().SetMode(SwitchModeOf(mode));
+        Main().TheSwitch().SetAction(PowerActionOf(action));
         Main().FormShow();
     }
     // Activates a countdown and waits for the system's answer to the check.
     void ArmCountdown(int action, int seconds) {
         Choose(1, action);
-        Main().SRClock3->SetValue(FromHms(0, seconds / 60, seconds % 60));
+        Main().TheSwitch().SetDuration(FromHms(0, seconds / 60, seconds % 60));
         Main().SpustitClick();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Main().Tag == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Main().TheSwitch().IsActive(); }, 5000));
     }
     // One tick of the switch after 500 ms, and what has arrived meanwhile; `waitMs` gives the
     // buses time to answer.
     void Tick(int waitMs = 0) {
         clock.Advance(500);
-        Main().Timer1Timer();
+        Main().TheSwitch().Tick();
         if (waitMs > 0) {
             QTest::qWait(waitMs);
         } else {
@@ -131,13 +132,13 @@ TEST_F(TrustedSwitchTest, TheSystemsAnswerArmsOrRefuses) {
         testing::internal::CaptureStderr();
         Main().SpustitClick();
         Main().SpustitClick();  // a second press while the system is asked
-        EXPECT_EQ(Main().Tag, 0) << c.method;
+        EXPECT_FALSE(Main().TheSwitch().IsActive()) << c.method;
         EXPECT_FALSE(Main().Spustit->isEnabled()) << c.method;
-        const bool answered =
-            QTest::qWaitFor([&] { return Main().Spustit->isEnabled() || Main().Tag; }, 5000);
+        const bool answered = QTest::qWaitFor(
+            [&] { return Main().Spustit->isEnabled() || Main().TheSwitch().IsActive(); }, 5000);
         const std::string errors = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(answered);
-        EXPECT_EQ(Main().Tag, c.armed ? 1 : 0) << c.method;
+        EXPECT_EQ(Main().TheSwitch().IsActive(), c.armed) << c.method;
         const QStringList expected =
             *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{};
         EXPECT_EQ(dialogs.messages, expected) << c.method;
@@ -147,7 +148,7 @@ TEST_F(TrustedSwitchTest, TheSystemsAnswerArmsOrRefuses) {
         }
         EXPECT_EQ(logind_->Calls().filter(c.method).size(), 1) << c.method;
         EXPECT_EQ(QFile::exists(SettingsPath()), c.armed) << c.method;
-        if (Main().Tag == 1) {
+        if (Main().TheSwitch().IsActive()) {
             Main().ZastavitClick();
         }
         QFile::remove(SettingsPath());
@@ -175,7 +176,7 @@ TEST_F(TrustedSwitchTest, WithoutLogindArmingIsRefused) {
                 Main().CarryOut(ParseCommandLine({"--in", "5s", "--action", "reboot"}, "/"));
             } else {
                 Choose(1, 1);
-                Main().SRClock3->SetValue(FromHms(0, 0, 5));
+                Main().TheSwitch().SetDuration(FromHms(0, 0, 5));
                 Main().SpustitClick();
             }
             const bool answered =
@@ -184,7 +185,7 @@ TEST_F(TrustedSwitchTest, WithoutLogindArmingIsRefused) {
             ASSERT_TRUE(answered);
             EXPECT_EQ(dialogs.messages, QStringList{text});
             EXPECT_NE(errors.find(text.toStdString()), std::string::npos) << errors;
-            EXPECT_EQ(Main().Tag, 0);
+            EXPECT_FALSE(Main().TheSwitch().IsActive());
             EXPECT_TRUE(Main().Spustit->isEnabled());
             EXPECT_FALSE(QFile::exists(SettingsPath()));
             realPower = nullptr;
@@ -218,8 +219,8 @@ TEST_F(TrustedSwitchTest, WarningAnswersDecideTheAction) {
         notifications_->ClearCalls();
         ArmCountdown(0, 120);
         while (power.calls.isEmpty() && TimeText(clock) < "12:20") {
-            const bool warning =
-                Main().Tag == 1 && Main().SRClock3->Value() <= TimeValue::FromHms(0, 1, 1);
+            const bool warning = Main().TheSwitch().IsActive() &&
+                                 Main().SRClock3->Value() <= TimeValue::FromHms(0, 1, 1);
             Tick(warning ? 10 : 0);
             if (TimeText(clock) == "12:01:30.000" && *c.answer) {
                 const uint id = notifications_->Notified().last().replaces;
@@ -243,7 +244,7 @@ TEST_F(TrustedSwitchTest, WarningAnswersDecideTheAction) {
         EXPECT_EQ(shown[2].replaces, shown[1].replaces) << label;
         // One a second at most, over one minute or two.
         EXPECT_LE(shown.size(), QString(c.answer) == "odlozit" ? 122 : 61) << label;
-        EXPECT_EQ(Main().Tag, 0) << label;
+        EXPECT_FALSE(Main().TheSwitch().IsActive()) << label;
         EXPECT_FALSE(notifications_->Calls().filter("CloseNotification").isEmpty()) << label;
     }
 }
@@ -270,19 +271,19 @@ TEST_F(TrustedSwitchTest, ABlockedActionIsReportedAndTriedEveryMinute) {
     tickFor(10);
     EXPECT_EQ(times, QStringList{"12:00:10.000"});
     EXPECT_EQ(Reports(), QStringList{"Akci blokuje Zálohování: Probíhá záloha"});
-    EXPECT_EQ(Main().Tag, 1);
+    EXPECT_TRUE(Main().TheSwitch().IsActive());
     EXPECT_EQ(Main().Spustit->text(), "Aktivováno");
     EXPECT_TRUE(QTest::qWaitFor([&] { return logind_->Inhibitors().size() == 2; }, 5000));
     Tick();
     EXPECT_EQ(Tip(), "Čeká se na: Zálohování");
 
     tickFor(60);
-    EXPECT_EQ(Main().Tag, 1);
+    EXPECT_TRUE(Main().TheSwitch().IsActive());
     logind_->AddManagerMethod("PowerOff", "b", "", "");  // the backup is over
     tickFor(120);
     EXPECT_EQ(times, (QStringList{"12:00:10.000", "12:01:10.000", "12:02:10.000"}));
     EXPECT_EQ(Reports().size(), 1);  // the same blocker is told once
-    EXPECT_EQ(Main().Tag, 0);
+    EXPECT_FALSE(Main().TheSwitch().IsActive());
     EXPECT_EQ(Tip(), "Zastaveno");
 }
 
@@ -294,14 +295,14 @@ TEST_F(TrustedSwitchTest, StoppingTheSwitchEndsTheWaitForABlocker) {
     for (int i = 0; i < 4 && logind_->ActionCalls().isEmpty(); ++i) {
         Tick();
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().Tag == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().TheSwitch().IsActive(); }, 5000));
     EXPECT_EQ(Reports(), QStringList{"Akci blokuje neznámý program: drží zámek proti této akci"});
     Main().Zastavit->click();
     for (int i = 0; i < 300; ++i) {
         Tick();
     }
     EXPECT_EQ(logind_->ActionCalls(), QStringList{"Reboot(false)"});
-    EXPECT_EQ(Main().Tag, 0);
+    EXPECT_FALSE(Main().TheSwitch().IsActive());
 }
 
 // A refusal is told in a notification, or where there is none in a message box, and on standard
@@ -327,7 +328,7 @@ TEST_F(TrustedSwitchTest, ARefusedActionIsReportedAndTheSwitchStaysStopped) {
         EXPECT_NE(errors.find(text.toStdString() + " (Nepovoleno)"), std::string::npos) << errors;
         EXPECT_EQ(Reports(), QStringList{text});  // tried in a notification first
         EXPECT_EQ(dialogs.messages, server ? QStringList{} : QStringList{text});
-        EXPECT_EQ(Main().Tag, 0);
+        EXPECT_FALSE(Main().TheSwitch().IsActive());
         EXPECT_EQ(logind_->ActionCalls(), QStringList{"Suspend(false)"});
     }
 }
@@ -370,7 +371,7 @@ TEST_F(TrustedSwitchTest, WithoutNotificationsTheOwnWindowWarns) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return varovani.isVisible(); }, 5000));
         QTest::mouseClick(varovani.Zrusit, Qt::LeftButton);
         EXPECT_FALSE(varovani.isVisible());
-        EXPECT_EQ(Main().Tag, 0);
+        EXPECT_FALSE(Main().TheSwitch().IsActive());
         EXPECT_EQ(Tip(), "Zastaveno");
 
         // Nobody answers: the action comes at its time, and the window goes with the switch.
@@ -422,7 +423,7 @@ TEST_F(TrustedSwitchTest, TheWarningOutlivesTheNotificationServer) {
     EXPECT_NE(back[1].body, count);
     ASSERT_NE(back[1].replaces, 0u);
     server.Invoke(back[1].replaces, QStringLiteral("zrusit"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Main().Tag == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Main().TheSwitch().IsActive(); }, 5000));
     EXPECT_FALSE(varovani.isVisible());
     EXPECT_TRUE(power.calls.isEmpty());
 }
@@ -471,7 +472,7 @@ TEST_F(TrustedSwitchTest, TheMusicKeepsTheMachineAwakeAndTheLastTrackWarns) {
     Settle();
     Choose(2, 4);
     Main().SpustitClick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().Tag == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().TheSwitch().IsActive(); }, 5000));
     EXPECT_TRUE(notifications.sent.isEmpty());  // the first of two tracks plays
     EXPECT_TRUE(heldAre({armed, playing}));
     Main().NextClick();
@@ -483,9 +484,9 @@ TEST_F(TrustedSwitchTest, TheMusicKeepsTheMachineAwakeAndTheLastTrackWarns) {
     EXPECT_EQ(Main().RadioGroup1->ItemIndex(), 1);
     EXPECT_EQ(Main().SRClock3->Text(), "00:10:00");
     EXPECT_EQ(notifications.closed, QList<uint>{notifications.sent.last().id});
-    Main().PlaylistFinished = true;  // the list ends: the countdown counts now
+    Main().TheSwitch().NotePlayListFinished();  // the list ends: the countdown counts now
     Tick();
-    EXPECT_EQ(Main().Tag, 1);
+    EXPECT_TRUE(Main().TheSwitch().IsActive());
     EXPECT_TRUE(logind_->ActionCalls().isEmpty());
 
     Main().PauseClick();

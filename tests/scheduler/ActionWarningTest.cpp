@@ -5,25 +5,6 @@
 
 namespace {
 
-class FakeWarningWindow : public WarningWindow {
-  public:
-    void ShowWarning(const QString& shownText, const QString& label) override {
-        shown = true;
-        text = shownText;
-        postponeLabel = label;
-    }
-    void HideWarning() override { shown = false; }
-    // The user closes it with the window manager.
-    void CloseByUser() {
-        shown = false;
-        OnDismiss();
-    }
-
-    bool shown = false;
-    QString text;
-    QString postponeLabel;
-};
-
 class ActionWarningTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -21,6 +21,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/Volume.h"
 #include "playlist/TrackPlayer.h"
+#include "scheduler/ActionWarning.h"
 
 // A clock the test sets by hand.
 class FakeClock : public Clock {
@@ -287,4 +288,24 @@ class IdlePlayer : public TrackPlayer {
     void ReopenPlayingFile() override { throw AppError(QStringLiteral("No file to open")); }
     void AdvanceToNextTrack() override {}
     void StepToPreviousTrack() override {}
+};
+
+// The program's own warning window, recording what it shows.
+class FakeWarningWindow : public WarningWindow {
+  public:
+    void ShowWarning(const QString& shownText, const QString& label) override {
+        shown = true;
+        text = shownText;
+        postponeLabel = label;
+    }
+    void HideWarning() override { shown = false; }
+    // The user closes it with the window manager.
+    void CloseByUser() {
+        shown = false;
+        OnDismiss();
+    }
+
+    bool shown = false;
+    QString text;
+    QString postponeLabel;
 };

@@ -1,9 +1,11 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QToolButton>
 
 #include "app/PlayerFixture.h"
+#include "scheduler/Switch.h"
 #include "taginfo/TForm4.h"
 #include "taginfo/TagBytes.h"
 
@@ -69,7 +71,7 @@ TEST_F(InfoWindowTest, StepButtonsMoveTheCurrentEntryAndLeaveThePlayingTrack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Main().PlaylistFinished = false;
+        QSignalSpy finished(&Main(), &TMain1::PlayListFinished);
         Tracks().SetCurrentIndex(c.from);
         TForm4& window = Open();
         Settle();
@@ -78,7 +80,7 @@ TEST_F(InfoWindowTest, StepButtonsMoveTheCurrentEntryAndLeaveThePlayingTrack) {
         EXPECT_EQ(Tracks().CurrentIndex(), c.to);
         EXPECT_EQ(window.Edit7->text(), QFile::decodeName(paths[c.to]));
         EXPECT_EQ(Fields(window), TagOf(c.title));
-        EXPECT_EQ(Main().PlaylistFinished, c.finished);
+        EXPECT_EQ(!finished.isEmpty(), c.finished);
         EXPECT_EQ(MP().NativeFileName(), paths[0]);
         EXPECT_TRUE(MP().IsOpen());
         EXPECT_TRUE(Main().Timer11.isActive());
@@ -136,7 +138,7 @@ TEST_F(InfoWindowTest, FailedReadOfAnotherEntryLeavesThePlayerFollowingItsTrack)
         Tracks().ClearTracks();
         const QByteArray bad = other[0] == '/' ? QByteArray(other) : Fixture(other);
         LoadPaths({playing, bad});
-        Main().PlaylistFinished = false;
+        QSignalSpy finished(&Main(), &TMain1::PlayListFinished);
         Main().PlayCurrentTrack();
         Settle();
 
@@ -151,7 +153,7 @@ TEST_F(InfoWindowTest, FailedReadOfAnotherEntryLeavesThePlayerFollowingItsTrack)
         EXPECT_EQ(MP().NativeFileName(), playing);
 
         RunToTheEnd();  // from the unreadable entry, the last: wraps to the first
-        EXPECT_TRUE(Main().PlaylistFinished);
+        EXPECT_FALSE(finished.isEmpty());
         EXPECT_EQ(Tracks().CurrentIndex(), 0);
         EXPECT_TRUE(Main().Timer11.isActive());
         window.close();
@@ -204,7 +206,7 @@ TEST_F(InfoWindowTest, ListWithoutCurrentEntryShowsNothingUntilAStep) {
     Settle();
     EXPECT_EQ(window.Edit7->text(), QFile::decodeName(path));
     EXPECT_EQ(Fields(window), TagOf("First"));
-    EXPECT_FALSE(Main().PlaylistFinished);
+    EXPECT_FALSE(Main().TheSwitch().PlayListFinished());
     EXPECT_GE(MP().Position(), 1000);  // the player's file, looked at and played on
 
     Tracks().ClearTracks();

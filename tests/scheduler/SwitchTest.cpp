@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "scheduler/OutsideRequest.h"
+#include "scheduler/Switch.h"
+#include "scheduler/SwitchPlayer.h"
+#include "support/Fakes.h"
+
+namespace {
+
+using TimeValue::FromHms;
+using State = Switch::State;
+
+// A player as the switch sees it, set by the test.
+class FakeSwitchPlayer : public SwitchPlayer {
+  public:
+    TrackNow PlayingTrack() override { return track; }
+    bool TrackLoaded() override { return loaded; }
+    bool Playing() override { return track.playing; }
+    bool LastTrackEndsWithin(int) override { return lastEnding; }
+    double StreamVolume() override { return volume; }
+    void SetStreamVolume(double level) override { volume = level; }
+    void StopPlaying() override { ++stops; }
+
+    TrackNow track;
+    bool loaded = false;
+    bool lastEnding = false;
+    double volume = 1;
+    int stops = 0;
+};
+
+// A condition of the test's own, as a new kind of condition would come: reached when the test
+// says so.
+class FlagCondition : public SwitchCondition {
+  public:
+    explicit FlagCondition(const bool& flag) : flag_(flag) {}
+    bool Reached(const SwitchMoment&) override { return flag_; }
+
+  private:
+    const bool& flag_;
+};
+
+class SwitchTest : public ::testing::Test {
+  protected:
+    SwitchTest() : theSwitch({clock, power, notifications}, window, player) {
+        clock.Set(12, 0, 0);
+        power.clock = &clock;
+        QObject::connect(&theSwitch, &Switch::Refused,
+                         [this](const QString& text) { refusals << text; });
+        QObject::connect(&theSwitch, &Switch::Told, [this](const QString& text) { told << text; });
+    }
+    // Half-second ticks for `seconds`.
+    void TickFor(int seconds) {
+        for (int i = 0; i < seconds * 2; ++i) {
+            clock.Advance(500);
+            theSwitch.Tick();
+        }
+    }
+
+    FakeClock clock;
+    RecordingPower power;
+    RecordingNotifications notifications;
+    FakeWarningWindow window;
+    FakeSwitchPlayer player;
+    Switch theSwitch;
+    QStringList refusals;
+    QStringList told;
+};
+
+// Each mode's condition: what it refuses, where its target lies and when it is reached.
+TEST(SwitchConditions, EachModeRefusesTargetsAndIsReachedAsItsItemSays) {
+    const QString nothingPlays =
+        QStringLiteral("Nepřehrává se žádná skladba. Nastavená akce by se nikdy neprovedla");
+    const QString atZero =
+        QStringLiteral("Počítadlo je již na nule. Nastavená akce by se nikdy neprovedla");
+    struct Case {
+        const char* name;
+        SwitchMode mode;
+        SwitchMoment moment;
+        std::optional<QString> refusal;
+        std::optional<double> target;
+        bool reached;
+    };
+    const double noon = FromHms(12, 0, 0);
+    const Case cases[] = {
+        {"time of day ahead",
+         SwitchMode::AtTime,
+         {noon, FromHms(12, 0, 10), 0, false, false},
+         std::nullopt,
+         FromHms(12, 0, 10),
+         false},
+        {"time of day shown now",
+         SwitchMode::AtTime,
+         {noon, noon, 0, false, false},
+         std::nullopt,
+         noon,
+         true},
+        {"countdown",
+         SwitchMode::AfterCountdown,
+         {noon, 0, 46000 + FromHms(0, 5, 0), false, false},
+         std::nullopt,
+         FromHms(12, 5, 0),
+         false},
+        {"countdown at zero",
+         SwitchMode::AfterCountdown,
+         {noon, 0, FromHms(0, 0, 0) + 0.4 * TimeValue::kSecond, false, false},
+         atZero,
+         noon + 0.4 * TimeValue::kSecond,
+         false},
+        {"play list without a track",
+         SwitchMode::AfterPlayList,
+         {noon, 0, 0, false, false},
+         nothingPlays,
+         std::nullopt,
+         false},
+        {"play list playing",
+         SwitchMode::AfterPlayList,
+         {noon, 0, 0, true, false},
+         std::nullopt,
+         std::nullopt,
+         false},
+        {"play list finished",
+         SwitchMode::AfterPlayList,
+         {noon, 0, 0, true, true},
+         std::nullopt,
+         std::nullopt,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<SwitchCondition> condition = ConditionOf(c.mode);
+        ASSERT_NE(condition, nullptr);
+        EXPECT_EQ(condition->Refusal(c.moment), c.refusal);
+        const std::optional<double> target = condition->TargetAtArming(c.moment);
+        ASSERT_EQ(target.has_value(), c.target.has_value());
+        if (target) {
+            EXPECT_NEAR(*target, *c.target, 1e-9);
+        }
+        EXPECT_EQ(condition->Reached(c.moment), c.reached);
+        EXPECT_EQ(condition->EndsWithPlayList(), c.mode == SwitchMode::AfterPlayList);
+    }
+    // No item chosen (-1, or a fourth item the settings may name) has no condition.
+    EXPECT_EQ(ConditionOf(SwitchModeOf(-1)), nullptr);
+    EXPECT_EQ(ConditionOf(SwitchModeOf(3)), nullptr);
+}
+
+// The state goes stopped → checking → armed → acting → stopped, and a blocked action comes back
+// armed and is asked for again a minute later.
+TEST_F(SwitchTest, StateFollowsTheCheckTheActionAndItsAnswer) {
+    SwitchOptions quiet;
+    quiet.warningSeconds = 0;
+    theSwitch.SetOptions(quiet);
+    QSignalSpy changed(&theSwitch, &Switch::Changed);
+    power.deferChecks = true;
+    theSwitch.ArmAs(SwitchMode::AfterCountdown, FromHms(0, 0, 3), PowerAction::Restart);
+    EXPECT_EQ(theSwitch.CurrentState(), State::Checking);
+    EXPECT_FALSE(theSwitch.IsActive());
+    theSwitch.Arm();  // pressed again while the system is asked: nothing more
+    ASSERT_EQ(power.pendingChecks.size(), 1);
+    power.pendingChecks.takeFirst()(PowerCheck::Yes);
+    EXPECT_EQ(theSwitch.CurrentState(), State::Armed);
+    EXPECT_TRUE(theSwitch.IsActive());
+    EXPECT_NEAR(theSwitch.Target(), FromHms(12, 0, 3), 1e-9);
+    EXPECT_GT(changed.count(), 0);
+
+    power.outcome = {PowerOutcome::Kind::Blocked,
+                     QStringLiteral("Editor"),
+                     QStringLiteral("Neuložený soubor"),
+                     QStringLiteral("blokováno"),
+                     {}};
+    TickFor(3);
+    EXPECT_EQ(power.calls, QStringList{"Reboot"});
+    EXPECT_EQ(theSwitch.CurrentState(), State::Blocked);
+    EXPECT_TRUE(theSwitch.IsActive());
+    EXPECT_EQ(theSwitch.Tip(), QStringLiteral("Čeká se na: Editor"));
+    EXPECT_EQ(notifications.Bodies(),
+              QStringList{QStringLiteral("Akci blokuje Editor: Neuložený soubor")});
+
+    power.outcome = {};
+    TickFor(30);
+    EXPECT_EQ(power.calls.size(), 1);  // a minute between attempts
+    TickFor(31);
+    EXPECT_EQ(power.calls, (QStringList{"Reboot", "Reboot"}));
+    EXPECT_EQ(theSwitch.CurrentState(), State::Stopped);
+    EXPECT_FALSE(theSwitch.IsActing());
+    EXPECT_EQ(theSwitch.Tip(), QStringLiteral("Zastaveno"));
+}
+
+// A condition the switch never knew of arms, warns, acts and postpones through the same
+// operations as the items do.
+TEST_F(SwitchTest, ANewConditionArmsAndActsThroughTheSameOperations) {
+    bool reached = false;
+    theSwitch.SetCondition(std::make_unique<FlagCondition>(reached));
+    theSwitch.SetAction(PowerAction::Hibernate);
+    theSwitch.Arm();
+    ASSERT_TRUE(theSwitch.IsActive());
+    EXPECT_EQ(power.checks, QStringList{"Hibernate"});
+    TickFor(5);
+    EXPECT_TRUE(power.calls.isEmpty());
+    EXPECT_FALSE(window.shown);  // it counts down to no time: no seconds to warn of
+
+    // Postponed, it becomes a countdown of the postponing minutes.
+    theSwitch.Postpone();
+    EXPECT_EQ(theSwitch.Mode(), SwitchMode::AfterCountdown);
+    EXPECT_NEAR(theSwitch.Target(), FromHms(12, 10, 5), 1e-9);
+
+    theSwitch.SetCondition(std::make_unique<FlagCondition>(reached));
+    reached = true;
+    TickFor(1);
+    EXPECT_EQ(power.calls, QStringList{"Hibernate"});
+    EXPECT_FALSE(theSwitch.IsActive());
+}
+
+// Refusals reach whoever asked, and the later start that waits hears the outcome once.
+TEST_F(SwitchTest, ALaterStartHearsTheRefusalOrTheArmingOnce) {
+    class Request : public OutsideRequest {
+      public:
+        bool GivenUp() const override { return false; }
+        void Done() override { answers << QStringLiteral("done"); }
+        void Refused(const QString& text) override { answers << text; }
+        QStringList answers;
+    };
+    auto refused = std::make_shared<Request>();
+    theSwitch.TakeRequest(refused);
+    theSwitch.ArmAs(SwitchMode::AfterPlayList, 0, std::nullopt);
+    EXPECT_EQ(refused->answers, refusals);
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_FALSE(theSwitch.IsActive());
+
+    player.loaded = true;
+    auto armed = std::make_shared<Request>();
+    theSwitch.TakeRequest(armed);
+    theSwitch.Arm();
+    EXPECT_EQ(armed->answers, QStringList{"done"});
+    EXPECT_TRUE(theSwitch.IsActive());
+    theSwitch.AnswerRequest(QStringLiteral("pozdě"));  // answered already: nothing more
+    EXPECT_EQ(armed->answers, QStringList{"done"});
+    EXPECT_EQ(refused->answers.size(), 1);
+}
+
+// The fade lowers the player's own stream on the way to the target and stops the player at the
+// action, so it never sounds again at full volume.
+TEST_F(SwitchTest, TheFadeEndsInAStopBeforeTheAction) {
+    SwitchOptions options;
+    options.fadeSeconds = 10;
+    options.warningSeconds = 0;
+    theSwitch.SetOptions(options);
+    player.loaded = true;
+    player.track = {true, "/hudba/a.mp3", 0, 600000, false};
+    theSwitch.ArmAs(SwitchMode::AfterCountdown, FromHms(0, 0, 20), PowerAction::Standby);
+    ASSERT_TRUE(theSwitch.IsActive());
+    clock.Advance(15000);
+    theSwitch.FadeTick();
+    EXPECT_LT(player.volume, 1);
+    EXPECT_GT(player.volume, 0);
+    TickFor(6);
+    EXPECT_EQ(power.calls, QStringList{"Suspend"});
+    EXPECT_EQ(player.stops, 1);
+    EXPECT_DOUBLE_EQ(player.volume, 1);
+}
+
+}  // namespace
