@@ -98,8 +98,9 @@ TMain1::~TMain1() = default;
 
 void TMain1::CreateWindows(const QString& autoPlayListFile) {
     autor_ = new TAutor(this, services_);
-    playlist_ = std::make_unique<TForm2>(services_, tracks_, *this, IniFile(settingsFile_),
-                                         autoPlayListFile);
+    IniFile settings(settingsFile_);
+    settings.Hold();
+    playlist_ = std::make_unique<TForm2>(services_, tracks_, *this, settings, autoPlayListFile);
     nastav_ = new TNastav(this, services_.dialogs);
     nastav_->OnTimeChosen = Handler(&TMain1::NastavChosen);
     connect(playlist_.get(), &TForm2::PlayCurrentTrackRequested, this,

@@ -20,7 +20,8 @@ const QByteArray kTime = QByteArrayLiteral("Cas");
 
 void TMain1::ReadSettings() {
     RemoveStaleSaveFiles(settingsFile_);
-    const IniFile ini(settingsFile_);
+    IniFile ini(settingsFile_);
+    ini.Hold();
     const QString failure = ini.ReadFailure();
     if (!failure.isEmpty()) {
         // Saving into a file that could not be read would lose what it holds.
@@ -49,11 +50,14 @@ void TMain1::SaveSettings() {
     if (settingsLeftAlone_) {
         return;
     }
+    // Every key in one save, and none when nothing changed.
     IniFile ini(settingsFile_);
+    ini.Hold();
     WriteShownPlace(ini, kMain, *this);
     ini.WriteInteger(kMain, "Kdy", static_cast<int>(switch_->Mode()));
     ini.WriteInteger(kMain, "Akce", static_cast<int>(switch_->Action()));
     switch_->Options().Write(ini, kMain);
     WriteShownPlace(ini, kPlayList, *playlist_);
     WriteShownPlace(ini, kTime, *nastav_);
+    ini.Commit();
 }

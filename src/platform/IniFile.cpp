@@ -224,11 +224,11 @@ bool ParseIniInteger(const QByteArray& input, int& value) {
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
 QString IniFile::ReadFailure() const {
-    return ReadAll(path_).reason;
+    return held_ ? held_->reason : ReadAll(path_).reason;
 }
 
 QByteArray IniFile::ReadString(const QByteArray& section, const QByteArray& key) const {
-    return ReadIniString(ReadAll(path_).bytes, section, key);
+    return ReadIniString(held_ ? heldContent_ : ReadAll(path_).bytes, section, key);
 }
 
 int IniFile::ReadInteger(const QByteArray& section, const QByteArray& key, int def) const {
@@ -238,12 +238,30 @@ int IniFile::ReadInteger(const QByteArray& section, const QByteArray& key, int d
 
 void IniFile::WriteString(const QByteArray& section, const QByteArray& key,
                           const QByteArray& value) {
-    const FileContent content = ReadAll(path_);
+    const FileContent content = held_ ? *held_ : ReadAll(path_);
     if (content.status == FileContent::Status::Unreadable) {
         // Writing would put one key in place of everything the file holds.
         throw WriteFailure(path_);
     }
+    if (held_) {
+        heldContent_ = WriteIniString(heldContent_, section, key, value);
+        return;
+    }
     WriteAll(path_, WriteIniString(content.bytes, section, key, value));
+}
+
+void IniFile::Hold() {
+    held_ = ReadAll(path_);
+    heldContent_ = held_->bytes;
+}
+
+void IniFile::Commit() {
+    if (!held_ || heldContent_ == held_->bytes) {
+        return;
+    }
+    WriteAll(path_, heldContent_);
+    held_->bytes = heldContent_;
+    held_->status = FileContent::Status::Read;
 }
 
 void IniFile::WriteInteger(const QByteArray& section, const QByteArray& key, int value) {

@@ -2,9 +2,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
+
+#include "platform/OwnFiles.h"
 
 // A Windows-style INI file worked on as bytes. Every call opens the file for that one
-// operation and lets go of it; nothing is held open between calls.
+// operation and lets go of it; nothing is held open between calls. Held (Hold), it is read once
+// and worked on in memory until Commit saves it once.
 //
 // Lines end at CR LF, LF or a CR alone. Reading never fails: a missing file, section or key gives
 // the default, and so does a file that cannot be read (not a regular file, over 16 MB, no
@@ -32,8 +36,18 @@ class IniFile {
     void WriteString(const QByteArray& section, const QByteArray& key, const QByteArray& value);
     void WriteInteger(const QByteArray& section, const QByteArray& key, int value);
 
+    // Reads the file once, never failing (ReadFailure tells why it could not be); from now on
+    // reads see that content and writes change it in memory only.
+    void Hold();
+    // Saves the held content when a write changed it, as one SaveWholeFile; nothing when no value
+    // changed. Throws as a write does; the file then stays as it was. The file stays held.
+    void Commit();
+
   private:
     QString path_;
+    // While held: the file as read, and its content with the writes since.
+    std::optional<FileContent> held_;
+    QByteArray heldContent_;
 };
 
 // The same rules on a file's content held in memory: the key's raw text, and the content with the

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,6 +13,12 @@
 namespace {
 
 const QByteArray kSection = QByteArrayLiteral("Nastaven\xED");  // Windows-1250 "Nastavení"
+
+// A save replaces the file: a new file, a new inode.
+ino_t InodeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
 
 class IniFileTest : public ::testing::Test {
   protected:
@@ -231,6 +238,58 @@ TEST_F(IniFileTest, FileInALockedFolderIsWrittenInPlaceOnlyWhenAllOfItFits) {
         EXPECT_EQ(e.Text(), QStringLiteral("Unable to write to ") + path);
     }
     EXPECT_EQ(ReadFile(path), written);
+}
+
+// Held, the file is read once and saved once: many writes make one new file (a save replaces
+// the file, so its inode changes), writes that change nothing leave the file as it is, and an
+// outside change after the read is no part of the held content.
+TEST_F(IniFileTest, HeldFileIsSavedOnceAndNotAtAllWhenNothingChanged) {
+    const QByteArray before = "; mine\r\n[" + kSection + "]\r\nKdy=1\nAkce=3\r\n";
+    struct Case {
+        const char* name;
+        QList<std::pair<QByteArray, int>> writes;
+        QByteArray after;  // empty: the file stays as it was
+    };
+    const Case cases[] = {
+        {"the same values", {{"Kdy", 1}, {"Akce", 3}}, {}},
+        {"no writes", {}, {}},
+        {"a changed value and a new key",
+         {{"Kdy", 2}, {"Akce", 3}, {"Varovani", 30}},
+         "; mine\r\n[" + kSection + "]\r\nKdy=2\nAkce=3\r\nVarovani=30\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = WriteFile(before);
+        const auto inode = InodeOf(path);
+        IniFile ini(path);
+        ini.Hold();
+        WriteFile("[" + kSection + "]\r\nKdy=7\r\n");  // changed outside after the read
+        for (const auto& [key, value] : c.writes) {
+            ini.WriteInteger(kSection, key, value);
+        }
+        EXPECT_EQ(ini.ReadInteger(kSection, "Kdy", -1),
+                  c.writes.isEmpty() ? 1 : c.writes[0].second);
+        WriteFile(before);
+        ASSERT_EQ(InodeOf(path), inode);
+        ini.Commit();
+        EXPECT_EQ(ReadFile(path), c.after.isEmpty() ? before : c.after);
+        EXPECT_EQ(InodeOf(path) == inode, c.after.isEmpty());
+        ini.Commit();  // saved already: nothing more
+        EXPECT_EQ(ReadFile(path), c.after.isEmpty() ? before : c.after);
+    }
+}
+
+// Held, a file that cannot be read is still never written over: the first write refuses, as
+// it does unheld.
+TEST_F(IniFileTest, HeldFileThatCannotBeUnderstoodIsNeverWrittenOver) {
+    const QByteArray utf16("\xFF\xFE[\0x\0]\0", 8);
+    const QString path = WriteFile(utf16);
+    IniFile ini(path);
+    ini.Hold();
+    EXPECT_FALSE(ini.ReadFailure().isEmpty());
+    EXPECT_THROW(ini.WriteInteger(kSection, "Kdy", 1), AppError);
+    ini.Commit();
+    EXPECT_EQ(ReadFile(path), utf16);
 }
 
 TEST_F(IniFileTest, UnwritableDirectoryRaisesTheError) {
