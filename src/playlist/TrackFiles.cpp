@@ -15,6 +15,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/ShownText.h"
 #include "playlist/TrackList.h"
 
 namespace fs = std::filesystem;
@@ -68,7 +69,9 @@ qsizetype RemoveUnlistable(QList<QByteArray>& paths) {
 }
 
 void SortByName(QList<QByteArray>& names) {
-    QCollator collator;
+    // The C locale names no language and would collate by code points, capitals first: the
+    // program's own language then.
+    QCollator collator(QLocale().language() == QLocale::C ? CzechLocale() : QLocale());
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     // A key per name: comparing keys is far quicker than collating the names at every step.

@@ -31,8 +31,9 @@ QList<QByteArray> FilterSupported(const QList<QByteArray>& paths);
 // that scans.
 using ScanProgress = std::function<bool(qsizetype supportedFound)>;
 
-// Sorts names the way a file manager shows them: by the collation of the user's language, letters
-// of either case together, numbers by their value ("2" before "10"). Names that collate alike
+// Sorts names the way a file manager shows them: by the collation of the user's language (Czech
+// for the C locale, which has none), letters of either case together, numbers by their value
+// ("2" before "10"). Names that collate alike
 // keep the order of their bytes, so the order never depends on the directory's.
 void SortByName(QList<QByteArray>& names);
 

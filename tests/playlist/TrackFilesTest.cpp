@@ -98,10 +98,14 @@ TEST(FolderScan, NameOrderFollowsTheUsersLanguage) {
         QLocale::Language language;
         QList<QByteArray> names;
     };
+    const QList<QByteArray> czech = {"1 Skladba.wav", "2 skladba.wav", "10 Skladba.wav", "Alfa.wav",
+                                     "beta.wav",      "cesta.wav",     "čaj.wav",        "dům.wav",
+                                     "hrad.wav",      "Chata.wav",     "sova.wav",       "Šum.wav",
+                                     "zima.wav"};
     const Case cases[] = {
-        {QLocale::Czech,
-         {"1 Skladba.wav", "2 skladba.wav", "10 Skladba.wav", "Alfa.wav", "beta.wav", "cesta.wav",
-          "čaj.wav", "dům.wav", "hrad.wav", "Chata.wav", "sova.wav", "Šum.wav", "zima.wav"}},
+        {QLocale::Czech, czech},
+        // The C locale has no language of its own: the program's.
+        {QLocale::C, czech},
         {QLocale::English,
          {"1 Skladba.wav", "2 skladba.wav", "10 Skladba.wav", "Alfa.wav", "beta.wav", "čaj.wav",
           "cesta.wav", "Chata.wav", "dům.wav", "hrad.wav", "sova.wav", "Šum.wav", "zima.wav"}},
