@@ -264,16 +264,16 @@ TEST_F(PlayerTest, PausedBeforeTheLengthIsKnownGoesOnWhereItStood) {
         Load({name});
         Main().PlayCurrentTrack();
         Settle();
-        // The engine learns the length some 400 ms in.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return MP().Position() >= 100; }, 5000));
+        // The engine learns the length some 400 ms in: the pause comes well before that.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return MP().Position() >= 30; }, 5000));
         Main().Timer11Timer();
         ASSERT_EQ(MP().Length(), 0) << "the case needs a length not known yet";
         ASSERT_EQ(Main().Bar->value(), 0);
         Main().PauseClick();
         const qint64 paused = MP().Position();
-        ASSERT_GE(paused, 100);
+        ASSERT_GE(paused, 30);
         Main().PlayClick();
-        EXPECT_GE(MP().Position(), paused - 5);
+        EXPECT_GE(MP().Position(), paused - 1);
         EXPECT_TRUE(Main().Timer2.isActive());
         Main().StopClick();
     }
