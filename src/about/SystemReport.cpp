@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "platform/ShownText.h"
 #include "platform/SystemInfo.h"
 #include "scheduler/TimeValue.h"
 
@@ -135,8 +136,8 @@ QString SystemReport(const SystemInfo& system, const QLocale& locale) {
                   .arg(screen.dpi);
     const QString exe = system.ExecutablePath();
     report += QStringLiteral("Cesta:") + QFileInfo(exe).absolutePath() + QLatin1Char('/');
-    report +=
-        QStringLiteral(" Čas:") + DateTimeText(system.FileModified(exe), locale) + QLatin1Char(' ');
+    report += QStringLiteral(" Čas:") + DateTimeText(system.FileModified(exe), CzechLocale()) +
+              QLatin1Char(' ');
     return report;
 }
 

@@ -44,7 +44,8 @@ QString ShortDateText(const QDate& date, const QLocale& locale);
 // The short date, then a space and the long time unless the time is exactly midnight.
 QString DateTimeText(const QDateTime& value, const QLocale& locale);
 
-// The one-line description of the computer sent with the feedback mail. Measures the processor,
+// The one-line description of the computer sent with the feedback mail, its numbers in the forms
+// of `locale` and the executable's date and time in the Czech ones. Measures the processor,
 // which takes a little over half a second.
 QString SystemReport(const SystemInfo& system, const QLocale& locale);
 

@@ -15,6 +15,7 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
+#include "platform/ShownText.h"
 #include "platform/SystemInfo.h"
 
 // The picture lives in the windows' library's resources, which a static library must register.
@@ -174,7 +175,8 @@ void TAutor::LoadPicture() {
 void TAutor::FormCreate() {
     const QDateTime built = system_.FileModified(system_.ExecutablePath());
     if (built.isValid()) {
-        Label2->setText(Label2->text() + QLatin1Char(' ') + ShortDateText(built.date(), QLocale()));
+        Label2->setText(Label2->text() + QLatin1Char(' ') +
+                        ShortDateText(built.date(), CzechLocale()));
         Label2->adjustSize();
     }
     myLabel3d1->setText(myLabel3d1->text() + ProductVersionText(QStringLiteral(SOMNIVO_VERSION)));

@@ -23,6 +23,7 @@
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/WindowPlace.h"
 #include "platform/X11Hints.h"
 #include "playlist/TForm2.h"
 #include "scheduler/Switch.h"
@@ -326,7 +327,7 @@ void TMain1::SpeedButton3Click() {
     if (flat) {
         playlist_->close();
     } else {
-        playlist_->show();
+        playlist_->ShowBeside(PlaceOf(*this));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Services.h"
+#include "player/PlayerRules.h"
 #include "playlist/TrackPlayer.h"
 #include "scheduler/ActionTiming.h"
 #include "scheduler/PowerActions.h"
@@ -263,7 +264,8 @@ class TMain1 : public QWidget, public TrackPlayer {
     bool RecoverFromFailure();
     void OutputLost();
     void ComeToRest();
-    void ResumeAtBar();
+    void ResumeWherePaused();
+    bool VolumeWheel(QObject* watched, QEvent* event);
     void TrackEnded();
     void PlayEntry(int index);
     void AnnouncePlayer();
@@ -287,6 +289,8 @@ class TMain1 : public QWidget, public TrackPlayer {
     bool recovering_ = false;
     // Where the track opening now starts instead of at 0.
     std::optional<qint64> resumeAt_;
+    PlayerRules::ResumePlace paused_;
+    PlayerRules::WheelSteps volumeWheel_{3};
     // What the player announced last.
     struct AnnouncedTrack {
         int serial = 0;

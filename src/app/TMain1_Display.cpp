@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "app/TMain1.h"
 #include "platform/Dialogs.h"
@@ -66,6 +67,21 @@ void TMain1::Panel13Click() {
     services_.mixer.Start();
 }
 
+// Wheel up is louder, the way the wheel turns, whichever way a plain scroll bar would take it.
+bool TMain1::VolumeWheel(QObject* watched, QEvent* event) {
+    if (watched != ScrollBar1 || event->type() != QEvent::Wheel) {
+        return false;
+    }
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    const int angle = wheel->angleDelta().y();
+    if (angle == 0) {
+        return false;  // a sideways swipe moves the bar as it shows
+    }
+    const int steps = volumeWheel_.Turn(wheel->inverted() ? -angle : angle);
+    ScrollBar1->setValue(ScrollBar1->value() + steps * ScrollBar1->singleStep());
+    return true;
+}
+
 void TMain1::ScrollBar1Change() {
     SetWaveVolume(services_.volume, ScrollBar1->value());
     SetMidiVolume(services_.volume, ScrollBar1->value());
@@ -74,6 +90,9 @@ void TMain1::ScrollBar1Change() {
 }
 
 bool TMain1::eventFilter(QObject* watched, QEvent* event) {
+    if (VolumeWheel(watched, event)) {
+        return true;
+    }
     RunReported(services_.dialogs, [&] { PlayerPanelEvent(watched, event); });
     return QWidget::eventFilter(watched, event);
 }

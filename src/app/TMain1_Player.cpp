@@ -1,4 +1,5 @@
 // The player of the main window: which track plays, the buttons, and following the track.
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -9,7 +10,6 @@
 #include "app/TMain1.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
-#include "platform/WindowPlace.h"
 #include "player/PlayerRules.h"
 #include "playlist/TForm2.h"
 
@@ -18,7 +18,6 @@ namespace {
 const QString kPlayerCaption = QStringLiteral("Přehrávač MP3 WAV WMA MID AVI MPEG");
 const QString kPaused = QStringLiteral("Pauza");
 const QString kStopped = QStringLiteral("Stop");
-constexpr int kBarLeft = 4;
 
 }  // namespace
 
@@ -39,12 +38,15 @@ void TMain1::ConnectPlayer() {
         control->setMouseTracking(true);
         control->installEventFilter(this);
     }
+    volumeWheel_ = PlayerRules::WheelSteps(QApplication::wheelScrollLines());
+    ScrollBar1->installEventFilter(this);
 }
 
 void TMain1::PlayCurrentTrack() {
     tried_.clear();
     recovering_ = false;
     resumeAt_.reset();
+    paused_.Forget();
     Guarded([this] { OpenCurrentTrack(); });
 }
 
@@ -113,13 +115,20 @@ void TMain1::TrackFailed(const QString& text, bool outputLost) {
     });
 }
 
-// The check removes what cannot be played, then the next track is tried; with none left to try
-// the player comes to rest.
+// The check removes what cannot be played, then the track after the bad one is tried; with none
+// left to try the player comes to rest. The list shows at once what the check left.
 bool TMain1::RecoverFromFailure() {
     recovering_ = true;
     resumeAt_.reset();
+    const int before = tracks_.Count();
     playlist_->RemoveBadFiles();
-    AdvanceToNextTrack();
+    if (tracks_.Count() != before || tracks_.CurrentIndex() < 0) {
+        tracks_.RenumberList();
+        playlist_->ShowTrackCount();
+    }
+    if (PlayerRules::GoOnAfterBadEntry(tracks_)) {
+        Q_EMIT PlayListFinished();
+    }
     if (OpenCurrentTrack()) {
         return true;
     }
@@ -204,7 +213,7 @@ bool TMain1::IsPaused() const {
 
 void TMain1::PlayClick() {
     if (IsPaused()) {
-        ResumeAtBar();
+        ResumeWherePaused();
     } else {
         if (tracks_.Highlight() < 0) {
             tracks_.SetHighlight(0);
@@ -217,23 +226,25 @@ void TMain1::PlayClick() {
     }
 }
 
-// A resume does not ask the engine to play on: it starts again at the bar's place.
-void TMain1::ResumeAtBar() {
+// A resume does not ask the engine to play on: it starts again at the place kept at the pause.
+void TMain1::ResumeWherePaused() {
+    const qint64 place = paused_.Take(Bar->value());
     Timer2.start();
-    MP().SetPosition(Bar->value());
+    MP().SetPosition(place);
     MP().Play();
-    Q_EMIT Seeked(Bar->value());
+    Q_EMIT Seeked(place);
     AnnouncePlayer();
 }
 
 void TMain1::PauseClick() {
     if (IsPlaying()) {
+        paused_.Pause(MP().Position());
         MP().Pause();
         Timer2.stop();
         Panel11->setText(kPaused);
         AnnouncePlayer();
     } else if (IsPaused()) {
-        ResumeAtBar();
+        ResumeWherePaused();
     }
 }
 
@@ -304,10 +315,7 @@ void TMain1::BarMouseDown(Qt::MouseButton button, int x) {
         return;
     }
     try {
-        const qint64 length = MP().Length();
-        // The divisor follows the window's outer width, not the bar's own.
-        const int divisor = PlaceOf(*this).width - kBarLeft - 63;
-        MoveToPosition(static_cast<qint64>(double(length) / divisor * x));
+        MoveToPosition(PlayerRules::SeekTarget(MP().Length(), x, Bar->width()));
     } catch (const AppError&) {
         // A click with nothing open changes nothing.
     }
@@ -316,7 +324,9 @@ void TMain1::BarMouseDown(Qt::MouseButton button, int x) {
 void TMain1::MoveToPosition(qint64 ms) {
     Bar->setValue(static_cast<int>(std::clamp<qint64>(ms, 0, Bar->maximum())));
     MP().SetPosition(ms);
-    if (!IsPaused()) {
+    if (IsPaused()) {
+        paused_.Move(ms);
+    } else {
         MP().Play();
     }
     Timer11.start();

@@ -51,3 +51,7 @@ QString DecodeText(QByteArrayView bytes) {
     QString text = utf8.decode(bytes);
     return utf8.hasError() ? FromWindows1250(bytes) : text;
 }
+
+QLocale CzechLocale() {
+    return QLocale(QLocale::Czech, QLocale::Czechia);
+}

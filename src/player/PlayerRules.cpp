@@ -1,5 +1,7 @@
 #include "player/PlayerRules.h"
 
+#include <algorithm>
+
 #include "platform/Error.h"
 #include "playlist/TrackList.h"
 
@@ -27,6 +29,31 @@ void StepToPreviousTrack(TrackList& tracks) {
         tracks.SetCurrentIndex(0);
     }
     tracks.SetHighlight(tracks.CurrentIndex());
+}
+
+bool GoOnAfterBadEntry(TrackList& tracks) {
+    const int place = tracks.FollowingPlace();
+    if (tracks.CurrentIndex() >= 0 || place < 0 || tracks.Count() == 0) {
+        return AdvanceToNextTrack(tracks);
+    }
+    const bool wrapped = place >= tracks.Count();
+    tracks.SetCurrentIndex(wrapped ? 0 : place);
+    tracks.SetHighlight(tracks.CurrentIndex());
+    return wrapped;
+}
+
+qint64 SeekTarget(qint64 length, int x, int width) {
+    if (width <= 0) {
+        return 0;
+    }
+    return static_cast<qint64>(double(length) * std::clamp(x, 0, width) / width);
+}
+
+int WheelSteps::Turn(int angleDelta) {
+    constexpr int kNotch = 120;
+    const int total = rest_ + angleDelta * stepsPerNotch_;
+    rest_ = total % kNotch;
+    return total / kNotch;
 }
 
 QString TitleText(const QString& fileName, bool recovered) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <utility>
 
 class TrackList;
 
@@ -12,6 +14,46 @@ namespace PlayerRules {
 bool AdvanceToNextTrack(TrackList& tracks);
 // One entry back, wrapping from the first to the last; ListB's index follows.
 void StepToPreviousTrack(TrackList& tracks);
+
+// Where play goes on once a bad entry has been dealt with. A bad entry still in the list is
+// stepped over like any other; a removed one is followed by the entry that came after it, or,
+// when it was the last, by the first, which finishes the list (true).
+bool GoOnAfterBadEntry(TrackList& tracks);
+
+// The place in a track of `length` ms that a click `x` pixels into a bar `width` pixels wide
+// points at.
+qint64 SeekTarget(qint64 length, int x, int width);
+
+// Where a paused track goes on: where it was paused, or where a click on the bar has moved it
+// since. The bar cannot tell by itself: it stands at the start while the length is not known.
+class ResumePlace {
+  public:
+    void Pause(qint64 position) { place_ = position; }
+    // A click on the bar; counts only while paused.
+    void Move(qint64 position) {
+        if (place_) {
+            place_ = position;
+        }
+    }
+    // The place to go on from, `fallback` when nothing was kept; forgotten once taken.
+    qint64 Take(qint64 fallback) { return std::exchange(place_, std::nullopt).value_or(fallback); }
+    void Forget() { place_.reset(); }
+
+  private:
+    std::optional<qint64> place_;
+};
+
+// Turns of the mouse wheel as steps of the volume: up (a positive angle) is louder. A notch is
+// 120; the parts of a notch that fine wheels and touch pads send add up to whole steps.
+class WheelSteps {
+  public:
+    explicit WheelSteps(int stepsPerNotch) : stepsPerNotch_(stepsPerNotch) {}
+    int Turn(int angleDelta);
+
+  private:
+    int stepsPerNotch_;
+    int rest_ = 0;
+};
 
 // The title of a track: its file name, with " * " after it when longer than 30 characters or
 // when the track was reached through a recovery.

@@ -3,11 +3,13 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -16,6 +18,7 @@
 #include "platform/IniFile.h"
 #include "platform/Services.h"
 #include "platform/WindowPlace.h"
+#include "playlist/ListPlace.h"
 #include "playlist/TrackListModel.h"
 
 namespace {
@@ -246,6 +249,8 @@ void TForm2::PopupAbovePointer(QMenu* menu, int raise) {
 
 void TForm2::FormCreate(const IniFile& settings) {
     ApplyPlace(*this, ReadPlace(settings, "PlayList", {100, 100, 417, 276}));
+    placed_ = !settings.ReadString("PlayList", "Left").isEmpty() ||
+              !settings.ReadString("PlayList", "Top").isEmpty();
     RegisterDrops(true);
     try {
         LoadAutoPlayList();
@@ -255,6 +260,21 @@ void TForm2::FormCreate(const IniFile& settings) {
     }
     ShowTrackCount();
     tracks_.RenumberList();
+}
+
+void TForm2::ShowBeside(const WindowPlace& owner) {
+    if (!placed_) {
+        placed_ = true;
+        const QScreen* screen = QGuiApplication::screenAt(
+            QPoint(owner.left + owner.width / 2, owner.top + owner.height / 2));
+        if (screen == nullptr) {
+            screen = QGuiApplication::primaryScreen();
+        }
+        const QRect area = screen != nullptr ? screen->availableGeometry() : DesktopArea();
+        const WindowPlace place = PlaceBeside(owner, PlaceOf(*this), area);
+        move(place.left, place.top);
+    }
+    show();
 }
 
 void TForm2::FormDestroy() {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/Dialogs.h"
+#include "platform/WindowPlace.h"
 #include "playlist/TrackList.h"
 #include "playlist/TrackListView.h"
 
@@ -47,6 +48,10 @@ class TForm2 : public QWidget {
 
     TrackList& Tracks() { return tracks_; }
     const TrackList& Tracks() const { return tracks_; }
+
+    // Shows the window. The first time, when the settings held no place of it, it opens beside
+    // the main window (`owner`, outer edges) on the owner's screen; a stored place wins.
+    void ShowBeside(const WindowPlace& owner);
 
     // Caption "Seznam: <count> skladeb".
     void ShowTrackCount();
@@ -218,6 +223,8 @@ class TForm2 : public QWidget {
     void CheckEntry(MediaPlayer& second, int index);
 
     TrackPlayer& player_;
+    // The window has its place: stored in the settings, or chosen beside the main window.
+    bool placed_ = false;
     bool checkRunning_ = false;
     Dialogs& dialogs_;
     Desktop& desktop_;

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
+#include <QCollator>
+#include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/ShownText.h"
 #include "playlist/TrackList.h"
 
 namespace fs = std::filesystem;
@@ -63,6 +66,27 @@ bool CanBeListed(const QByteArray& path) {
 
 qsizetype RemoveUnlistable(QList<QByteArray>& paths) {
     return paths.removeIf([](const QByteArray& path) { return !CanBeListed(path); });
+}
+
+void SortByName(QList<QByteArray>& names) {
+    // The C locale names no language and would collate by code points, capitals first: the
+    // program's own language then.
+    QCollator collator(QLocale().language() == QLocale::C ? CzechLocale() : QLocale());
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // A key per name: comparing keys is far quicker than collating the names at every step.
+    std::vector<std::pair<QCollatorSortKey, QByteArray>> keyed;
+    keyed.reserve(names.size());
+    for (QByteArray& name : names) {
+        keyed.emplace_back(collator.sortKey(QFile::decodeName(name)), std::move(name));
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        const int order = a.first.compare(b.first);
+        return order != 0 ? order < 0 : a.second < b.second;
+    });
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        names[i] = std::move(keyed[i].second);
+    }
 }
 
 namespace {
@@ -173,23 +197,26 @@ void Walk::Folder(const QByteArray& folder, bool subfolders) {
     }
 }
 
-// Adds the folder's files in the system's order; gives the names of its subfolders to enter.
+// Adds the folder's files in the order of their names; gives the names of its subfolders to
+// enter, in the same order.
 QList<QByteArray> Walk::List(DIR* dir, const QByteArray& prefix) {
+    QList<QByteArray> files;
     QList<QByteArray> folders;
-    while (!stopped_) {
-        const dirent* entry = ::readdir(dir);
-        if (entry == nullptr) {
-            break;
-        }
+    while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
         if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0) {
             continue;
         }
         if (!IsFolder(::dirfd(dir), *entry)) {
-            Found(prefix, name);
+            files.append(QByteArray(name));
         } else if (name[0] != '.') {
             folders.append(QByteArray(name));
         }
+    }
+    SortByName(files);
+    SortByName(folders);
+    for (qsizetype i = 0; !stopped_ && i < files.size(); ++i) {
+        Found(prefix, files[i].constData());
     }
     return folders;
 }

@@ -31,12 +31,19 @@ QList<QByteArray> FilterSupported(const QList<QByteArray>& paths);
 // that scans.
 using ScanProgress = std::function<bool(qsizetype supportedFound)>;
 
+// Sorts names the way a file manager shows them: by the collation of the user's language (Czech
+// for the C locale, which has none), letters of either case together, numbers by their value
+// ("2" before "10"). Names that collate alike
+// keep the order of their bytes, so the order never depends on the directory's.
+void SortByName(QList<QByteArray>& names);
+
 // Adds to `list` the full paths of the entries of `folder` that are not folders (hidden files
-// included), in the directory's own order; then, when `subfolders` is set, does the same depth
-// first for each subfolder whose name does not begin with ".". A folder that cannot be listed
-// adds nothing. Links are followed, but no folder is entered twice in one scan (whatever links
-// lead to it), and no folder of a kernel or device file system (proc, sysfs, devpts, cgroup, the
-// one on /dev) is entered at all, so every scan ends. Safe to run on any thread.
+// included), in the order of their names (SortByName); then, when `subfolders` is set, does the
+// same depth first for each subfolder whose name does not begin with ".", in the same order. A
+// folder that cannot be listed adds nothing. Links are followed, but no folder is entered twice in
+// one scan (whatever links lead to it), and no folder of a kernel or device file system (proc,
+// sysfs, devpts, cgroup, the one on /dev) is entered at all, so every scan ends. Safe to run on any
+// thread.
 void ScanFolder(QList<QByteArray>& list, const QByteArray& folder, bool subfolders,
                 const ScanProgress& progress = {});
 

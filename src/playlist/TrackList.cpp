@@ -92,6 +92,9 @@ void TrackList::EndReset() {
 }
 
 void TrackList::SetCurrentIndex(int index) {
+    if (index >= 0 && index < Count()) {
+        following_ = -1;
+    }
     if (IsIndex(index) && index != current_) {
         current_ = index;
         NotifySelection();
@@ -195,6 +198,7 @@ void TrackList::RemoveTrack(int index) {
     paths_.erase(paths_.begin() + index);
     numbers_.erase(numbers_.begin() + index);
     marks_.erase(marks_.begin() + index);
+    FollowRemoval(removed);
     current_ = IndexAfterRemoval(current_, removed);
     highlight_ = IndexAfterRemoval(highlight_, removed);
     if (observer_) {
@@ -220,13 +224,25 @@ void TrackList::RemoveMarked() {
     paths_.resize(kept);
     numbers_.resize(kept);
     marks_.assign(kept, false);
+    FollowRemoval(removed);
     current_ = IndexAfterRemoval(current_, removed);
     highlight_ = IndexAfterRemoval(highlight_, removed);
     EndReset();
     NotifySelection();
 }
 
+// Keeps the place of the entry after a removed current one, so that a player can go on there.
+void TrackList::FollowRemoval(const std::vector<bool>& removed) {
+    const int place = current_ >= 0 && removed[current_] ? current_ : following_;
+    if (place >= 0) {
+        following_ = place - static_cast<int>(std::count(
+                                 removed.begin(),
+                                 removed.begin() + std::min<size_t>(place, removed.size()), true));
+    }
+}
+
 void TrackList::ClearTracks() {
+    following_ = -1;
     BeginReset();
     paths_.clear();
     numbers_.clear();
@@ -243,6 +259,7 @@ void TrackList::MoveTrack(int from, int to) {
     if (from == to) {
         return;
     }
+    following_ = -1;
     BeginReset();
     const auto move = [from, to](auto& entries) {
         const auto first = entries.begin() + std::min(from, to);

@@ -50,6 +50,10 @@ class TrackList {
 
     int CurrentIndex() const { return current_; }
     void SetCurrentIndex(int index);
+    // Where the entry that followed the current one stands since the current entry was removed
+    // (Count() when the removed entry was the last); −1 when no current entry has been removed
+    // since a current index was last set. Entries removed before it move it up.
+    int FollowingPlace() const { return following_; }
     int Highlight() const { return highlight_; }
     void SetHighlight(int index);
 
@@ -92,6 +96,7 @@ class TrackList {
     void BeginReset();
     void EndReset();
     void CheckIndex(int index) const;
+    void FollowRemoval(const std::vector<bool>& removed);
     bool IsIndex(int index) const { return index >= -1 && index < Count(); }
     void NotifySelection();
 
@@ -102,6 +107,7 @@ class TrackList {
     std::vector<bool> marks_;  // one per entry; all false in single mode
     int current_ = -1;
     int highlight_ = -1;
+    int following_ = -1;
     bool marking_ = false;
     TrackListObserver* observer_ = nullptr;
 };

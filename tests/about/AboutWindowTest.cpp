@@ -42,6 +42,16 @@ TEST_F(AboutWindow, CreationFillsInVersionAndDate) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// The date ends a Czech sentence: Czech whatever the user's language.
+TEST_F(AboutWindow, DateIsCzechWhateverTheLanguage) {
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German), QLocale::c()}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        EXPECT_EQ(Make()->Label2->text(), "Tato verze spatřila světlo světa: 05.03.24");
+    }
+}
+
 TEST_F(AboutWindow, UnreadableExecutableDateLeavesTheDateOut) {
     system.modified = QDateTime();
     EXPECT_EQ(Make()->Label2->text(), "Tato verze spatřila světlo světa:");

@@ -49,12 +49,17 @@ TEST(SystemReport, FiguresFollowTheLocale) {
     }
 }
 
+// The date and time stand in a Czech sentence, so they are Czech whatever the language.
 TEST(SystemReport, ExecutableTimeAtMidnightOrUnknown) {
-    FakeSystemInfo system;
-    system.modified = QDateTime(QDate(2024, 12, 31), QTime(0, 0));
-    EXPECT_TRUE(SystemReport(system, kCzech).endsWith(" Čas:31.12.24 "));
-    system.modified = QDateTime();
-    EXPECT_TRUE(SystemReport(system, kCzech).endsWith(" Čas: "));
+    for (const QLocale& locale : {kCzech, kEnglish, QLocale::c()}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        FakeSystemInfo system;
+        EXPECT_TRUE(SystemReport(system, locale).endsWith(" Čas:05.03.24 7:08:09 "));
+        system.modified = QDateTime(QDate(2024, 12, 31), QTime(0, 0));
+        EXPECT_TRUE(SystemReport(system, locale).endsWith(" Čas:31.12.24 "));
+        system.modified = QDateTime();
+        EXPECT_TRUE(SystemReport(system, locale).endsWith(" Čas: "));
+    }
 }
 
 TEST(SystemReport, ColorDepthNames) {

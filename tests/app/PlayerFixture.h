@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <vector>
 
 #include "app/MainWindowFixture.h"
 #include "playlist/TForm2.h"
@@ -26,7 +27,7 @@ class PlayerFixture : public MainWindowFixture {
         return QFile::encodeName(QDir(fixtures_).filePath(QString::fromLatin1(name)));
     }
     // Fills the list with fixtures (or other paths), numbered, the first entry current.
-    void Load(std::initializer_list<const char*> names) {
+    void Load(const std::vector<const char*>& names) {
         for (const char* name : names) {
             Tracks().AppendTrack(name[0] == '/' ? QByteArray(name) : Fixture(name));
         }

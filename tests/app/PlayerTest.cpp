@@ -1,7 +1,15 @@
+#include <QApplication>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QWheelEvent>
+#include <utility>
+#include <vector>
 
 #include "app/PlayerFixture.h"
+#include "platform/IniFile.h"
+#include "platform/WindowPlace.h"
+#include "player/PlayerRules.h"
 #include "scheduler/Switch.h"
 
 namespace {
@@ -27,9 +35,9 @@ TEST_F(PlayerTest, ButtonsMoveThroughTheStates) {
     EXPECT_EQ(Title(), "Pauza");
     EXPECT_TRUE(Main().Timer11.isActive());
     EXPECT_FALSE(Main().Timer2.isActive());
-    Main().Bar->setMaximum(2000);
-    Main().Bar->setValue(700);
-    Main().PauseClick();  // resumes at the bar
+    Main().Timer11Timer();                     // the length is known
+    Main().BarMouseDown(Qt::LeftButton, 105);  // moves where the pause will end
+    Main().PauseClick();                       // resumes there
     EXPECT_TRUE(Main().Timer2.isActive());
     EXPECT_GE(MP().Position(), 700);
 
@@ -66,17 +74,78 @@ TEST_F(PlayerTest, ListOfOneTrackPlaysAgainAndSetsTheFlag) {
     EXPECT_LT(MP().Position(), 1000);
 }
 
-TEST_F(PlayerTest, MissingFileIsRemovedAndPlayGoesOnFromTheFirstWithAMark) {
-    Load({"tone.wav", "/no/such/file.mp3", "tune.mid"});
-    Tracks().SetCurrentIndex(1);
-    Main().PlayCurrentTrack();
-    Settle();
-    ASSERT_EQ(Tracks().Count(), 2);
-    EXPECT_EQ(Tracks().Path(0), Fixture("tone.wav"));
-    EXPECT_EQ(Tracks().CurrentIndex(), 0);
-    EXPECT_EQ(Main().TitleText, "tone.wav * ");
-    EXPECT_EQ(Title(), MP().FileName());
-    EXPECT_TRUE(Main().Timer11.isActive());
+// A bad entry leaves the list, which shows its numbers and count at once, and play goes on with
+// the entry that followed it; only after the last entry does the first follow, which finishes
+// the list. Each reached through the recovery carries the mark.
+TEST_F(PlayerTest, RecoveryGoesOnWithTheEntryAfterTheBadOne) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> list;
+        int bad;
+        const char* next;  // nullptr: nothing is left to play
+        int nextIndex;
+        int count;
+        bool finished;
+    };
+    const Case cases[] = {
+        {"first", {"/no/such/a.mp3", "tone.wav", "tune.mid"}, 0, "tone.wav", 0, 2, false},
+        {"middle",
+         {"tone.wav", "tune.mid", "empty.mp3", "tone.mp3", "tone.wav"},
+         2,
+         "tone.mp3",
+         2,
+         4,
+         false},
+        {"missing in the middle",
+         {"tone.wav", "/no/such/file.mp3", "tune.mid"},
+         1,
+         "tune.mid",
+         1,
+         2,
+         false},
+        {"two in a row",
+         {"tone.wav", "/no/such/b.wav", "noise.mp3", "tune.mid"},
+         1,
+         "tune.mid",
+         1,
+         2,
+         false},
+        {"another before it",
+         {"/no/such/x.mp3", "tone.wav", "empty.mp3", "tune.mid"},
+         2,
+         "tune.mid",
+         1,
+         2,
+         false},
+        {"last", {"tone.wav", "tune.mid", "/no/such/c.mp3"}, 2, "tone.wav", 0, 2, true},
+        {"all bad", {"empty.mp3", "noise.mp3", "/no/such/file.wav"}, 1, nullptr, -1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Main().StopClick();
+        Tracks().ClearTracks();
+        QSignalSpy finished(&Main(), &TMain1::PlayListFinished);
+        Load(c.list);
+        Tracks().SetCurrentIndex(c.bad);
+        Main().PlayCurrentTrack();
+        Settle();
+        ASSERT_EQ(Tracks().Count(), c.count);
+        for (int i = 0; i < c.count; ++i) {
+            EXPECT_EQ(Tracks().Text(i),
+                      QStringLiteral("%1. %2").arg(i + 1).arg(ShownFileName(Tracks().Path(i))));
+        }
+        EXPECT_EQ(Form2().windowTitle(), QStringLiteral("Seznam: %1 skladeb").arg(c.count));
+        EXPECT_EQ(!finished.isEmpty(), c.finished);
+        EXPECT_EQ(Main().Timer11.isActive(), c.next != nullptr);
+        if (c.next == nullptr) {
+            EXPECT_EQ(Title(), kIdle);
+            continue;
+        }
+        EXPECT_EQ(Tracks().CurrentIndex(), c.nextIndex);
+        EXPECT_EQ(MP().NativeFileName(), Fixture(c.next));
+        EXPECT_EQ(Main().TitleText, QString::fromLatin1(c.next) + " * ");
+        EXPECT_EQ(Title(), MP().FileName());
+    }
 }
 
 TEST_F(PlayerTest, RecoveryComesToRestOnAListOfBadFiles) {
@@ -104,8 +173,11 @@ TEST_F(PlayerTest, ATickThatCannotReadTheTrackRemovesItAndPlaysOn) {
     Settle();
     ASSERT_EQ(Tracks().Count(), 2);
     EXPECT_EQ(Tracks().Path(1), Fixture("tone.mp3"));
-    EXPECT_EQ(MP().NativeFileName(), Fixture("tone.wav"));  // the check, then the first track
-    EXPECT_EQ(Main().TitleText, "tone.wav * ");
+    EXPECT_EQ(Tracks().Text(1), "2. tone.mp3");
+    EXPECT_EQ(Form2().windowTitle(), "Seznam: 2 skladeb");
+    EXPECT_EQ(MP().NativeFileName(), Fixture("tone.mp3"));  // the check, then the one after
+    EXPECT_EQ(Tracks().CurrentIndex(), 1);
+    EXPECT_EQ(Main().TitleText, "tone.mp3 * ");
     EXPECT_TRUE(Main().Timer11.isActive());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -154,23 +226,85 @@ TEST_F(PlayerTest, PlayWithAnEmptyListOffersTheFileDialogAndPlaysNothing) {
     EXPECT_EQ(dialogs.filters.size(), 1);
 }
 
-TEST_F(PlayerTest, SeekingOnTheBarFollowsTheWindowsWidth) {
-    Load({"tone.wav"});
-    Main().PlayCurrentTrack();
-    Settle();
-    Main().Timer11Timer();
-    Settle();
-    Main().PauseClick();
-    Main().BarMouseDown(Qt::LeftButton, 149);  // 2000 / 298 * 149
-    EXPECT_EQ(Main().Bar->value(), 1000);
-    EXPECT_EQ(Title(), "Pauza");
-    Main().BarMouseDown(Qt::RightButton, 10);
-    EXPECT_EQ(Main().Bar->value(), 1000);
-    Main().StopClick();
-    Main().BarMouseDown(Qt::LeftButton, 0);
-    EXPECT_TRUE(Main().Timer11.isActive());
-    EXPECT_FALSE(Main().Timer2.isActive());
-    EXPECT_EQ(Title(), "Stop");
+// A click seeks to where it falls on the bar, whatever width the window was given.
+TEST_F(PlayerTest, SeekingLandsWhereTheClickFallsOnTheBar) {
+    for (const int width : {365, 465}) {
+        SCOPED_TRACE(width);
+        windows.reset();
+        IniFile(SettingsPath()).WriteInteger(QByteArrayLiteral("Nastaven\xED"), "Width", width);
+        ASSERT_EQ(PlaceOf(Main()).width, width);
+        Tracks().ClearTracks();
+        Load({"tone.wav"});
+        Main().PlayCurrentTrack();
+        Settle();
+        Main().Timer11Timer();
+        Settle();
+        ASSERT_EQ(Main().Bar->maximum(), 2000);
+        Main().PauseClick();
+        for (const auto& [x, ms] : {std::pair{150, 1000}, {75, 500}, {299, 1993}, {0, 0}}) {
+            Main().BarMouseDown(Qt::LeftButton, x);
+            EXPECT_EQ(Main().Bar->value(), ms) << x;
+        }
+        Main().BarMouseDown(Qt::LeftButton, 150);
+        EXPECT_EQ(Title(), "Pauza");
+        Main().BarMouseDown(Qt::RightButton, 10);
+        EXPECT_EQ(Main().Bar->value(), 1000);
+        Main().StopClick();
+        Main().BarMouseDown(Qt::LeftButton, 0);
+        EXPECT_TRUE(Main().Timer11.isActive());
+        EXPECT_FALSE(Main().Timer2.isActive());
+        EXPECT_EQ(Title(), "Stop");
+    }
+}
+
+// An MP3 without a length header shows its bar at the start until the length is known; paused
+// then, it goes on where it stood, not at the start.
+TEST_F(PlayerTest, PausedBeforeTheLengthIsKnownGoesOnWhereItStood) {
+    for (const char* name : {"bare-cbr-44k-stereo.mp3", "bare-vbr-22k-stereo.mp3"}) {
+        SCOPED_TRACE(name);
+        Tracks().ClearTracks();
+        Load({name});
+        Main().PlayCurrentTrack();
+        Settle();
+        // The engine learns the length some 400 ms in: the pause comes well before that.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return MP().Position() >= 30; }, 5000));
+        Main().Timer11Timer();
+        ASSERT_EQ(MP().Length(), 0) << "the case needs a length not known yet";
+        ASSERT_EQ(Main().Bar->value(), 0);
+        Main().PauseClick();
+        const qint64 paused = MP().Position();
+        ASSERT_GE(paused, 30);
+        Main().PlayClick();
+        EXPECT_GE(MP().Position(), paused - 1);
+        EXPECT_TRUE(Main().Timer2.isActive());
+        Main().StopClick();
+    }
+}
+
+// The volume bar takes the wheel the way it turns: up is louder, down quieter; a wheel set the
+// other way round by the system turns the same, and parts of a notch add up.
+TEST_F(PlayerTest, WheelUpMakesItLouder) {
+    struct Case {
+        std::vector<int> angles;
+        bool inverted;
+        int change;
+    };
+    const int notch = QApplication::wheelScrollLines();
+    const Case cases[] = {
+        {{120}, false, notch},    {{-120}, false, -notch},          {{120}, true, -notch},
+        {{60, 60}, false, notch}, {{-40, -40, -40}, false, -notch},
+    };
+    for (const Case& c : cases) {
+        Main().ScrollBar1->setValue(100);
+        for (const int angle : c.angles) {
+            QWheelEvent wheel(QPointF(10, 6), QPointF(10, 6), QPoint(), QPoint(0, angle),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, c.inverted);
+            QApplication::sendEvent(Main().ScrollBar1, &wheel);
+        }
+        EXPECT_EQ(Main().ScrollBar1->value(), 100 + c.change) << c.angles.front();
+        EXPECT_EQ(Main().Panel13->text(),
+                  PlayerRules::PercentText(100 + c.change, Main().ScrollBar1->maximum()));
+    }
 }
 
 TEST_F(PlayerTest, TimeDisplayCountsOrRemains) {

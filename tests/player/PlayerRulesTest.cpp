@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/Error.h"
 #include "player/PlayerRules.h"
 #include "playlist/TrackList.h"
@@ -78,6 +80,73 @@ TEST(PlayerRules, TimeAndPercentTexts) {
     EXPECT_EQ(PercentText(255, 255), "100%");
     EXPECT_EQ(PercentText(0, 255), "0%");
     EXPECT_THROW(PercentText(0, 0), AppError);
+}
+
+// After a bad entry: a removed one is followed by the entry after it (the first after the last,
+// which finishes the list); one still in the list is stepped over.
+TEST(PlayerRules, PlayGoesOnAfterTheBadEntry) {
+    struct Case {
+        int count;
+        int bad;
+        bool removed;
+        int next;
+        bool wrapped;
+    };
+    const Case cases[] = {
+        {4, 0, true, 0, false},  {4, 1, true, 1, false},  {4, 3, true, 0, true},
+        {1, 0, true, -1, false}, {4, 1, false, 2, false}, {4, 3, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        TrackList tracks = ListOf(c.count, c.bad);
+        if (c.removed) {
+            tracks.RemoveTrack(c.bad);
+        }
+        EXPECT_EQ(GoOnAfterBadEntry(tracks), c.wrapped) << c.count << "/" << c.bad;
+        EXPECT_EQ(tracks.CurrentIndex(), c.next) << c.count << "/" << c.bad;
+        EXPECT_EQ(tracks.Highlight(), c.next);
+    }
+    TrackList unknown = ListOf(3, -1);  // no entry was current: the first
+    EXPECT_FALSE(GoOnAfterBadEntry(unknown));
+    EXPECT_EQ(unknown.CurrentIndex(), 0);
+}
+
+// A click lands at its share of the bar's own width.
+TEST(PlayerRules, SeekTargetIsTheClicksShareOfTheBar) {
+    struct Case {
+        qint64 length;
+        int x;
+        int width;
+        qint64 target;
+    };
+    const Case cases[] = {
+        {3600000, 50, 300, 600000}, {3600000, 149, 300, 1788000}, {3600000, 290, 300, 3480000},
+        {2000, 300, 300, 2000},     {2000, 400, 300, 2000},       {2000, -5, 300, 0},
+        {2000, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SeekTarget(c.length, c.x, c.width), c.target) << c.x << "/" << c.width;
+    }
+}
+
+// Whole notches and their parts, either way: up is a positive angle.
+TEST(PlayerRules, WheelStepsAddUpPartsOfANotch) {
+    struct Case {
+        std::vector<int> angles;
+        std::vector<int> steps;
+    };
+    const Case cases[] = {
+        {{120}, {3}},       {{-120}, {-3}},
+        {{240}, {6}},       {{40, 40, 40}, {1, 1, 1}},
+        {{20, 20}, {0, 1}}, {{20, -20, -20}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        WheelSteps wheel(3);
+        std::vector<int> steps;
+        for (const int angle : c.angles) {
+            steps.push_back(wheel.Turn(angle));
+        }
+        EXPECT_EQ(steps, c.steps) << c.angles.front();
+    }
 }
 
 }  // namespace

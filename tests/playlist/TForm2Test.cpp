@@ -90,31 +90,51 @@ TEST_F(PlayListWindow, RightClickInListOpensItsMenu) {
     window->PopupMenu5->hide();
 }
 
+// A stored place wins; with none, the window first shows beside the main window.
 TEST_F(PlayListWindow, PlaceComesFromSettings) {
     struct Case {
         const char* ini;
         QRect geometry;
+        QRect shown;
     };
     const Case cases[] = {
-        {nullptr, QRect(100, 100, 276, 417)},
+        {nullptr, QRect(100, 100, 276, 417), QRect(465, 100, 276, 417)},
         {"[PlayList]\r\nLeft=150\r\nTop=120\r\nHeight=300\r\nWidth=280\r\n",
-         QRect(150, 120, 280, 300)},
-        {"[PlayList]\r\nTop=-5\r\nHeight=50\r\nWidth=10\r\n", QRect(100, 0, 267, 137)},
+         QRect(150, 120, 280, 300), QRect(150, 120, 280, 300)},
+        {"[PlayList]\r\nTop=-5\r\nHeight=50\r\nWidth=10\r\n", QRect(100, 0, 267, 137),
+         QRect(100, 0, 267, 137)},
+        {"[PlayList]\r\nLeft=0\r\n", QRect(0, 100, 276, 417), QRect(0, 100, 276, 417)},
         // Kept on the desktop, never larger than it.
-        {"[PlayList]\r\nTop=2147483647\r\nHeight=-1\r\n", QRect(100, 663, 276, 137)},
-        {"[PlayList]\r\nWidth=99999999\r\nHeight=99999999\r\n", QRect(0, 0, 800, 800)},
-        {"[PlayList]\r\nLeft=-2147483648\r\nTop=790\r\n", QRect(0, 383, 276, 417)},
+        {"[PlayList]\r\nTop=2147483647\r\nHeight=-1\r\n", QRect(100, 663, 276, 137),
+         QRect(100, 663, 276, 137)},
+        {"[PlayList]\r\nWidth=99999999\r\nHeight=99999999\r\n", QRect(0, 0, 800, 800),
+         QRect(0, 0, 800, 800)},
+        {"[PlayList]\r\nHeight=417\r\nWidth=276\r\n", QRect(100, 100, 276, 417),
+         QRect(465, 100, 276, 417)},
+        {"[PlayList]\r\nLeft=-2147483648\r\nTop=790\r\n", QRect(0, 383, 276, 417),
+         QRect(0, 383, 276, 417)},
     };
     ASSERT_EQ(DesktopArea(), QRect(0, 0, 800, 800));  // the offscreen screen
+    const WindowPlace main{100, 100, 458, 365};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini ? c.ini : "none");
         QFile::remove(SettingsPath());
         if (c.ini) {
             WriteFile(SettingsPath(), c.ini);
         }
         auto window = MakeWindow();
-        const WindowPlace place = PlaceOf(*window);
-        EXPECT_EQ(QRect(place.left, place.top, place.width, place.height), c.geometry)
-            << (c.ini ? c.ini : "none");
+        const auto geometry = [&] {
+            const WindowPlace place = PlaceOf(*window);
+            return QRect(place.left, place.top, place.width, place.height);
+        };
+        EXPECT_EQ(geometry(), c.geometry);
+        window->ShowBeside(main);
+        EXPECT_EQ(geometry(), c.shown);
+        window->close();
+        window->move(10, 10);
+        window->ShowBeside(main);  // only the first showing chooses the place
+        EXPECT_EQ(geometry().topLeft(), QPoint(10, 10));
+        window->close();
     }
 }
 

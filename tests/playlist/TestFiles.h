@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QString>
+#include <algorithm>
 
 inline void WriteFile(const QString& fileName, const QByteArray& bytes) {
     QFile file(fileName);
@@ -35,8 +37,8 @@ inline void MakeMediaTree(const QString& root) {
     ASSERT_EQ(symlink(top.constData(), (top + "/sub/back").constData()), 0);
 }
 
-// The full paths of the entries of `folder` that are not folders, in the order the system
-// lists them, read with readdir.
+// The full paths of the entries of `folder` that are not folders, read with readdir, in the order
+// a file manager shows names of plain letters without numbers: ignoring case.
 inline QList<QByteArray> ListedFiles(const QByteArray& folder) {
     QList<QByteArray> files;
     DIR* dir = opendir(folder.constData());
@@ -49,5 +51,8 @@ inline QList<QByteArray> ListedFiles(const QByteArray& folder) {
     if (dir) {
         closedir(dir);
     }
+    std::sort(files.begin(), files.end(), [](const QByteArray& a, const QByteArray& b) {
+        return QString::fromLatin1(a).compare(QString::fromLatin1(b), Qt::CaseInsensitive) < 0;
+    });
     return files;
 }

@@ -3,6 +3,8 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -68,7 +70,7 @@ TEST(TrackFiles, FiltersInTheDialogsForm) {
               QStringLiteral("Soubory seznamů skladeb (*.plf) (*.plf)"));
 }
 
-TEST_F(FolderTree, ScanFolderListsFilesBeforeSubfoldersInListedOrder) {
+TEST_F(FolderTree, ScanFolderListsFilesBeforeSubfoldersInNameOrder) {
     QList<QByteArray> flat;
     ScanFolder(flat, root_, false);
     EXPECT_EQ(flat, FilesOf(""));
@@ -85,9 +87,57 @@ TEST_F(FolderTree, ScanFolderListsFilesBeforeSubfoldersInListedOrder) {
     for (const QByteArray& path : supported) {
         names << path.mid(root_.size() + 1);
     }
-    EXPECT_EQ(names.mid(3), QList<QByteArray>({"sub/y.wav", "sub/deeper/w.mid"}));
-    std::sort(names.begin(), names.begin() + 3);
-    EXPECT_EQ(names.mid(0, 3), QList<QByteArray>({".secret.mp3", "track.MP3", "x.mp3"}));
+    EXPECT_EQ(names, QList<QByteArray>(
+                         {".secret.mp3", "track.MP3", "x.mp3", "sub/y.wav", "sub/deeper/w.mid"}));
+}
+
+// Names as a file manager orders them: numbers by their value, either case together, and letters
+// where the user's language puts them (in Czech "č" after "c" and "ch" after "h").
+TEST(FolderScan, NameOrderFollowsTheUsersLanguage) {
+    struct Case {
+        QLocale::Language language;
+        QList<QByteArray> names;
+    };
+    const QList<QByteArray> czech = {"1 Skladba.wav", "2 skladba.wav", "10 Skladba.wav", "Alfa.wav",
+                                     "beta.wav",      "cesta.wav",     "čaj.wav",        "dům.wav",
+                                     "hrad.wav",      "Chata.wav",     "sova.wav",       "Šum.wav",
+                                     "zima.wav"};
+    const Case cases[] = {
+        {QLocale::Czech, czech},
+        // The C locale has no language of its own: the program's.
+        {QLocale::C, czech},
+        {QLocale::English,
+         {"1 Skladba.wav", "2 skladba.wav", "10 Skladba.wav", "Alfa.wav", "beta.wav", "čaj.wav",
+          "cesta.wav", "Chata.wav", "dům.wav", "hrad.wav", "sova.wav", "Šum.wav", "zima.wav"}},
+    };
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QLocale::languageToString(c.language).toStdString());
+        QLocale::setDefault(QLocale(c.language));
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        // Made backwards and shuffled, so that no directory order gives the right one by chance.
+        QList<QByteArray> made = c.names;
+        std::reverse(made.begin(), made.end());
+        std::rotate(made.begin(), made.begin() + 5, made.end());
+        for (const QByteArray& name : made) {
+            WriteFile(QFile::decodeName(root + "/" + name), QByteArray());
+        }
+        for (const char* folder : {"CD 10", "cd 2", "CD 1"}) {
+            ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(folder)));
+            WriteFile(dir.path() + "/" + QString::fromLatin1(folder) + "/a.wav", QByteArray());
+        }
+        QList<QByteArray> found;
+        ScanFolder(found, root, true);
+        QList<QByteArray> expected;
+        for (const QByteArray& name : c.names) {
+            expected << root + "/" + name;
+        }
+        expected << root + "/CD 1/a.wav" << root + "/cd 2/a.wav" << root + "/CD 10/a.wav";
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(DroppedCandidates(root), expected.mid(0, c.names.size()));
+    }
 }
 
 TEST_F(FolderTree, ScanFolderOfMissingFolderAddsNothing) {

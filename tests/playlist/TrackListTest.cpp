@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <functional>
 
 #include "platform/Error.h"
 #include "playlist/TrackList.h"
@@ -323,4 +324,77 @@ TEST(TrackList, MarksMoveAlongAndInvertOnlyInMarkingMode) {
     EXPECT_EQ(SelectedInB(tracks), QStringLiteral("1,4"));
     tracks.InvertMarks();
     EXPECT_EQ(SelectedInB(tracks), QStringLiteral("0,2,3"));
+}
+
+// Once the current entry is removed, the list keeps where the entry after it stands, so that a
+// player can go on there: further removals before it move it up, a new current index or a
+// reordering forgets it.
+TEST(TrackList, FollowingPlaceKeepsTheEntryAfterARemovedCurrentOne) {
+    struct Case {
+        const char* what;
+        std::function<void(TrackList&)> change;
+        int place;
+    };
+    const Case cases[] = {
+        {"nothing removed", [](TrackList&) {}, -1},
+        {"another entry removed", [](TrackList& t) { t.RemoveTrack(0); }, -1},
+        {"the current one", [](TrackList& t) { t.RemoveTrack(2); }, 2},
+        {"then one before it",
+         [](TrackList& t) {
+             t.RemoveTrack(2);
+             t.RemoveTrack(0);
+         },
+         1},
+        {"then the one after it too",
+         [](TrackList& t) {
+             t.RemoveTrack(2);
+             t.RemoveTrack(2);
+         },
+         2},
+        {"the last one",
+         [](TrackList& t) {
+             t.SetCurrentIndex(4);
+             t.RemoveTrack(4);
+         },
+         4},
+        {"marked with others",
+         [](TrackList& t) {
+             t.SetMarkingMode(true);
+             for (const int i : {1, 2, 3}) {
+                 t.SetMark(i, true);
+             }
+             t.DeleteSelectedPair();
+         },
+         1},
+        {"then a new current index",
+         [](TrackList& t) {
+             t.RemoveTrack(2);
+             t.SetCurrentIndex(0);
+         },
+         -1},
+        {"then a move",
+         [](TrackList& t) {
+             t.RemoveTrack(2);
+             t.MoveTrack(0, 1);
+         },
+         -1},
+        {"then cleared",
+         [](TrackList& t) {
+             t.RemoveTrack(2);
+             t.ClearTracks();
+         },
+         -1},
+        {"then appended to",
+         [](TrackList& t) {
+             t.RemoveTrack(2);
+             t.AppendTrack("/music/new.mp3");
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        TrackList tracks = MakeList(5);
+        tracks.SetCurrentIndex(2);
+        c.change(tracks);
+        EXPECT_EQ(tracks.FollowingPlace(), c.place) << c.what;
+    }
 }
