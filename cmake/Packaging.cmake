@@ -23,8 +23,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://somnivo.example/")
-# The libraries the program links come from dpkg-shlibdeps; what it loads at run time by name
-# the linker cannot see: the GStreamer plugins that decode and show every supported file, the
+# The libraries the program links (Qt, GStreamer, PulseAudio, TagLib, ...) come from
+# dpkg-shlibdeps; what it loads at run time by name the linker cannot see: the GStreamer plugins that decode and show every supported file, the
 # General MIDI sound font for .mid, and Qt's own Czech translations of the standard dialogs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS

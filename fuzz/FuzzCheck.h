@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QByteArray>
 
 #include <cstddef>
@@ -21,4 +24,14 @@ inline void FuzzCheck(bool holds, const char* promise, const QByteArray& detail 
     std::fprintf(stderr, "Broken: %s\n%s\n", promise,
                  detail.toPercentEncoding(" =[];|").constData());
     std::abort();
+}
+
+// The bytes as the contents of a file, in memory: a name a reader opens as any other. One file a
+// target, written anew for each input.
+inline QByteArray FileHolding(const QByteArray& bytes) {
+    static const int fd = memfd_create("fuzz-input", MFD_CLOEXEC);
+    FuzzCheck(fd >= 0 && ftruncate(fd, 0) == 0 &&
+                  pwrite(fd, bytes.constData(), bytes.size(), 0) == bytes.size(),
+              "the file in memory is written");
+    return "/proc/self/fd/" + QByteArray::number(fd);
 }

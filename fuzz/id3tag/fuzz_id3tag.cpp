@@ -1,9 +1,6 @@
 // ID3v1 tags and the tag text decoder. Whatever the last bytes of a file, the six texts stay within
 // their fields and hold no NUL, and the tag read from a file is the tag read from its bytes. The
 // decoder keeps valid UTF-8 as it is and gives one character per byte for anything else.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include "FuzzCheck.h"
 #include "platform/ShownText.h"
 #include "taginfo/ID3Tag.h"
@@ -22,15 +19,6 @@ void CheckDecoder(const QByteArray& bytes) {
 void CheckField(const QString& text, qsizetype width) {
     FuzzCheck(text.size() <= width && !text.contains(QChar(0)),
               "a field's text stays within the field and ends at its NUL", text.toUtf8());
-}
-
-// The bytes as the contents of a file, in memory: a name the reader opens as any other.
-QByteArray FileHolding(const QByteArray& bytes) {
-    static const int fd = memfd_create("id3tag", MFD_CLOEXEC);
-    FuzzCheck(fd >= 0 && ftruncate(fd, 0) == 0 &&
-                  pwrite(fd, bytes.constData(), bytes.size(), 0) == bytes.size(),
-              "the file in memory is written");
-    return "/proc/self/fd/" + QByteArray::number(fd);
 }
 
 }  // namespace

@@ -9,8 +9,12 @@
 
 #include "app/CommandLine.h"
 #include "app/TMain1.h"
+#include "platform/Background.h"
 #include "platform/Error.h"
+#include "platform/Paths.h"
 #include "playlist/TrackList.h"
+#include "taginfo/CoverFile.h"
+#include "taginfo/TrackTags.h"
 
 namespace {
 
@@ -103,16 +107,44 @@ QDBusObjectPath MprisPlayer::TrackId() const {
                             : kNoTrack);
 }
 
-const ID3Tag& MprisPlayer::Tag() {
-    if (tagSerial_ != main_.TrackSerial()) {
-        tagSerial_ = main_.TrackSerial();
-        try {
-            tag_ = ReadID3Tag(main_.MP().NativeFileName());
-        } catch (const AppError&) {
-            tag_ = {};
-        }
+MprisPlayer::Described MprisPlayer::Describe(const QByteArray& fileName) {
+    ID3Tag id3v1;
+    try {
+        id3v1 = ReadID3Tag(fileName);
+    } catch (const AppError&) {
+        return {};
     }
-    return tag_;
+    const TrackTags richer = ReadTrackTags(fileName);
+    Described described{WithTagsBeside(id3v1, richer.texts), QString()};
+    try {
+        if (const QString cover = CoverFile(richer.picture, Paths::CacheDirectory());
+            !cover.isEmpty()) {
+            described.artUrl = QUrl::fromLocalFile(cover).toString();
+        }
+    } catch (const AppError&) {
+        // Without a cache folder there is no cover to show; the texts still are.
+    }
+    return described;
+}
+
+const MprisPlayer::Described& MprisPlayer::Tags() {
+    const int serial = main_.TrackSerial();
+    if (tagsSerial_ != serial) {
+        tagsSerial_ = serial;
+        tagsRead_ = false;
+        tags_ = {};
+        const QByteArray fileName = main_.MP().NativeFileName();
+        RunInBackground<Described>(
+            this, [fileName] { return Describe(fileName); },
+            [this, serial](Described described) {
+                if (serial == tagsSerial_) {
+                    tags_ = std::move(described);
+                    tagsRead_ = true;
+                    SendChanges();
+                }
+            });
+    }
+    return tags_;
 }
 
 QVariantMap MprisPlayer::Metadata() {
@@ -125,7 +157,8 @@ QVariantMap MprisPlayer::Metadata() {
         metadata[QStringLiteral("mpris:length")] = length * kMicroseconds;
     }
     // Tags are padded with blanks to the field's width.
-    const ID3Tag& tag = Tag();
+    const Described& described = Tags();
+    const ID3Tag& tag = described.tag;
     const QString title = tag.Title.trimmed();
     metadata[QStringLiteral("xesam:title")] = title.isEmpty() ? ShownFileName(path) : title;
     if (const QString artist = tag.Artist.trimmed(); !artist.isEmpty()) {
@@ -133,6 +166,9 @@ QVariantMap MprisPlayer::Metadata() {
     }
     if (const QString album = tag.Album.trimmed(); !album.isEmpty()) {
         metadata[QStringLiteral("xesam:album")] = album;
+    }
+    if (!described.artUrl.isEmpty()) {
+        metadata[QStringLiteral("mpris:artUrl")] = described.artUrl;
     }
     // The file system's bytes, percent-encoded, so a name that is not UTF-8 survives.
     metadata[QStringLiteral("xesam:url")] =
@@ -238,13 +274,10 @@ void MprisPlayer::OpenUri(const QString& uri) {
 }
 
 void MprisPlayer::SendChanges() {
-    const Sent now{PlaybackStatus(),
-                   main_.MP().IsOpen() ? main_.TrackSerial() : -1,
-                   main_.KnownLength(),
-                   Volume(),
-                   CanGoNext(),
-                   CanPause(),
-                   CanSeek()};
+    const Sent now{PlaybackStatus(),    main_.MP().IsOpen() ? main_.TrackSerial() : -1,
+                   main_.KnownLength(), Volume(),
+                   CanGoNext(),         CanPause(),
+                   CanSeek(),           tagsRead_ && tagsSerial_ == main_.TrackSerial()};
     QVariantMap changed;
     const auto note = [&changed](bool differs, const char* name, const QVariant& value) {
         if (differs) {
@@ -252,7 +285,8 @@ void MprisPlayer::SendChanges() {
         }
     };
     note(now.status != sent_.status, "PlaybackStatus", now.status);
-    note(now.track != sent_.track || now.length != sent_.length, "Metadata", Metadata());
+    note(now.track != sent_.track || now.length != sent_.length || now.tagsRead != sent_.tagsRead,
+         "Metadata", Metadata());
     note(now.volume != sent_.volume, "Volume", now.volume);
     for (const char* name : {"CanGoNext", "CanGoPrevious", "CanPlay"}) {
         note(now.canGo != sent_.canGo, name, now.canGo);

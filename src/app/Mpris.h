@@ -140,16 +140,27 @@ class MprisPlayer : public QDBusAbstractAdaptor {
         bool canGo = false;
         bool canPause = false;
         bool canSeek = false;
+        bool tagsRead = false;
+    };
+    // What the tags tell of a track: the ID3v1 texts, the richer tags' where it has none, and the
+    // embedded cover as a file.
+    struct Described {
+        ID3Tag tag;
+        QString artUrl;
     };
     void SendChanges();
     QDBusObjectPath TrackId() const;
-    const ID3Tag& Tag();
+    // The tags of the playing track; until they are read, none. The first look starts the read.
+    const Described& Tags();
+    static Described Describe(const QByteArray& fileName);
 
     TMain1& main_;
     TrackList& tracks_;
     QDBusConnection bus_;
     Sent sent_;
-    // The tag of the track with this serial number, read once.
-    int tagSerial_ = -1;
-    ID3Tag tag_;
+    // The tags of the track with this serial number, read once, off the main thread: a cover
+    // of megabytes on a slow disk must not hold up the window.
+    int tagsSerial_ = -1;
+    bool tagsRead_ = false;
+    Described tags_;
 };

@@ -52,6 +52,20 @@ void SeedFrom(const QString& from, const QString& to) {
     std::ignore = SaveWholeFile(to, source.readAll());
 }
 
+// $<variable>/somnivo/, with ~/<fallback> when the variable is empty or relative; made with mode
+// 0700 when missing.
+QString UserDirectory(const char* variable, const char* fallback) {
+    QString base = qEnvironmentVariable(variable);
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
+        base = QDir::homePath() + QLatin1Char('/') + QLatin1String(fallback);
+    }
+    const QString dir = base + QStringLiteral("/somnivo");
+    if (!MakePrivateDirectory(dir)) {
+        throw AppError(QStringLiteral("Cannot create directory %1").arg(dir));
+    }
+    return dir + QLatin1Char('/');
+}
+
 }  // namespace
 
 QString ExeDirectory() {
@@ -63,15 +77,11 @@ QString SettingsFile() {
 }
 
 QString StateDirectory() {
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
-        base = QDir::homePath() + QStringLiteral("/.local/state");
-    }
-    const QString dir = base + QStringLiteral("/somnivo");
-    if (!MakePrivateDirectory(dir)) {
-        throw AppError(QStringLiteral("Cannot create directory %1").arg(dir));
-    }
-    return dir + QLatin1Char('/');
+    return UserDirectory("XDG_STATE_HOME", ".local/state");
+}
+
+QString CacheDirectory() {
+    return UserDirectory("XDG_CACHE_HOME", ".cache");
 }
 
 QString UserSettingsFile(const QString& xdgConfigHome, const QString& home) {

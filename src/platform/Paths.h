@@ -17,6 +17,11 @@ QString SettingsFile();
 // trailing "/". Created with mode 0700 when missing; throws AppError when it cannot be.
 QString StateDirectory();
 
+// Per-user cache directory ($XDG_CACHE_HOME/somnivo/, default ~/.cache/somnivo/), with a trailing
+// "/", for what can be made again at any time. Created with mode 0700 when missing; throws
+// AppError when it cannot be.
+QString CacheDirectory();
+
 // What decides where the settings live, as found on the file system and in the environment.
 struct SettingsFacts {
     QString besidePath;           // the executable's path + ".ini"

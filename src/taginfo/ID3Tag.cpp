@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/Error.h"
+#include "platform/FileDescriptor.h"
 #include "platform/ShownText.h"
 
 namespace {
@@ -30,23 +31,6 @@ QString FieldText(QByteArrayView tag, qsizetype offset, qsizetype width) {
                        .arg(QString::fromLatin1(what), DecodeText(fileName),
                             QString::fromLocal8Bit(std::strerror(error))));
 }
-
-// Closes the descriptor on every way out.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 // The last 128 bytes of the file, or fewer when the file is shorter.
 QByteArray ReadLastBytes(const QByteArray& fileName) {

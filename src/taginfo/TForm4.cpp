@@ -7,11 +7,13 @@
 #include <QToolButton>
 #include <optional>
 
+#include "platform/Background.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/ShownText.h"
 #include "playlist/TrackList.h"
 #include "playlist/TrackPlayer.h"
+#include "taginfo/TrackTags.h"
 
 namespace {
 
@@ -121,6 +123,7 @@ void TForm4::FormCreate() {
 }
 
 void TForm4::ShowTrackInfo() {
+    ++shown_;
     const int current = tracks_.CurrentIndex();
     if (current < 0) {
         SetText(Edit7, QString());
@@ -129,12 +132,31 @@ void TForm4::ShowTrackInfo() {
     }
     const QByteArray path = tracks_.Path(current);
     SetText(Edit7, DecodeText(path));
-    const auto look = [&] { ShowTag(ReadTag(path).value_or(ID3Tag{})); };
+    std::optional<ID3Tag> tag;
+    const auto look = [&] {
+        tag = ReadTag(path);
+        ShowTag(tag.value_or(ID3Tag{}));
+    };
     // Another file than the player's is read as it is: the player goes on untouched, also when
     // the tag cannot be read.
     if (!player_.LookAtPlayingFile(path, look)) {
         look();
     }
+    if (tag == ID3Tag{}) {
+        ShowRicherTags(path);
+    }
+}
+
+// A file without an ID3v1 tag shows what its other tag tells, once read: off the main thread, as
+// a large cover takes its time. A later refresh has the last word.
+void TForm4::ShowRicherTags(const QByteArray& path) {
+    RunInBackground<ID3Tag>(
+        this, [path] { return ReadTrackTags(path).texts; },
+        [this, shown = shown_](const ID3Tag& richer) {
+            if (shown == shown_) {
+                ShowTag(richer);
+            }
+        });
 }
 
 void TForm4::ShowTag(const ID3Tag& tag) {

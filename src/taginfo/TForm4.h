@@ -27,9 +27,10 @@ class TForm4 : public QWidget {
     // Errors of its buttons go to the general error report through `dialogs`.
     TForm4(TrackPlayer& player, TrackList& tracks, Dialogs& dialogs, QWidget* owner = nullptr);
 
-    // Shows the path of the current entry and its tag. The file the player has open is read
-    // while the player lets go of it. A file that cannot be read shows six empty fields; so does
-    // a list without a current entry, with an empty path.
+    // Shows the path of the current entry and its ID3v1 tag. The file the player has open is read
+    // while the player lets go of it. A file without an ID3v1 tag shows its other tag's texts
+    // (ID3v2, ASF, RIFF INFO) a moment later. A file that cannot be read shows six empty fields;
+    // so does a list without a current entry, with an empty path.
     void ShowTrackInfo();
 
     void SpeedButton1Click();  // "OK"
@@ -60,8 +61,11 @@ class TForm4 : public QWidget {
     void CreateButtons();
     void FormCreate();
     void ShowTag(const ID3Tag& tag);
+    void ShowRicherTags(const QByteArray& path);
 
     TrackPlayer& player_;
     TrackList& tracks_;
     Dialogs& dialogs_;
+    // Counts the refreshes, so that a late read shows only while its refresh is the last.
+    int shown_ = 0;
 };

@@ -1,3 +1,4 @@
+#include <QCryptographicHash>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QFile>
@@ -11,8 +12,10 @@
 #include "app/Mpris.h"
 #include "app/PlayerFixture.h"
 #include "support/CaughtWarnings.h"
+#include "support/ScopedEnv.h"
 #include "support/SessionBus.h"
 #include "taginfo/TagBytes.h"
+#include "taginfo/TaggedTracks.h"
 
 namespace {
 
@@ -149,6 +152,45 @@ TEST_F(MprisTest, VolumeIsClampedAndWhatIsNoNumberIsIgnored) {
     for (const Case& c : cases) {
         setVolume(c.volume);
         EXPECT_EQ(Main().ScrollBar1->value(), c.level) << c.volume;
+    }
+}
+
+// The desktop reads the richer tags where the ID3v1 tag has nothing, and the embedded cover as a
+// file in the user's cache, named by its bytes.
+TEST_F(MprisTest, TagsBeyondID3v1AndTheCoverReachTheDesktop) {
+    const ScopedEnv cache("XDG_CACHE_HOME", QFile::encodeName(folder.filePath("cache")));
+    for (const ::TaggedTrack& track : TaggedTracks(fixtures_)) {
+        SCOPED_TRACE(track.name);
+        const QString path = track.WrittenInto(folder.path());
+        ASSERT_FALSE(path.isEmpty());
+        Tracks().ClearTracks();
+        Load({QFile::encodeName(path).constData()});
+        Playerctl({QStringLiteral("play")});
+
+        QString cover;
+        if (!track.cover.isEmpty()) {
+            const QByteArray hash =
+                QCryptographicHash::hash(track.cover, QCryptographicHash::Sha256).toHex();
+            cover = folder.filePath("cache/somnivo/cover-" + QString::fromLatin1(hash) + ".jpg");
+        }
+        const QString expected =
+            QStringList{QStringLiteral("Playing"), track.title, track.artist, track.album,
+                        cover.isEmpty() ? QString() : QUrl::fromLocalFile(cover).toString()}
+                .join('|');
+        const auto read = [&] {
+            return Playerctl({QStringLiteral("metadata"), QStringLiteral("--format"),
+                              QStringLiteral("{{status}}|{{xesam:title}}|{{xesam:artist}}|"
+                                             "{{xesam:album}}|{{mpris:artUrl}}")});
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return read() == expected; }, 5000))
+            << read().toStdString() << "\n"
+            << expected.toStdString();
+        if (!cover.isEmpty()) {
+            QFile written(cover);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_EQ(written.readAll(), track.cover);
+        }
+        Playerctl({QStringLiteral("stop")});
     }
 }
 

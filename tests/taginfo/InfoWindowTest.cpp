@@ -8,6 +8,7 @@
 #include "scheduler/Switch.h"
 #include "taginfo/TForm4.h"
 #include "taginfo/TagBytes.h"
+#include "taginfo/TaggedTracks.h"
 
 namespace {
 
@@ -214,6 +215,45 @@ TEST_F(InfoWindowTest, ListWithoutCurrentEntryShowsNothingUntilAStep) {
     Settle();
     EXPECT_EQ(window.Edit7->text(), "");
     EXPECT_EQ(Fields(window), kEmpty);
+}
+
+// A file without an ID3v1 tag shows its other tag's texts; one with an ID3v1 tag shows that tag
+// alone, as before. The file is left as it was.
+TEST_F(InfoWindowTest, FileWithoutID3v1ShowsItsOtherTag) {
+    for (const TaggedTrack& track : TaggedTracks(fixtures_)) {
+        SCOPED_TRACE(track.name);
+        const QString path = track.WrittenInto(folder.path());
+        ASSERT_FALSE(path.isEmpty());
+        Tracks().ClearTracks();
+        LoadPaths({QFile::encodeName(path)});
+
+        TForm4& window = Open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Fields(window) == track.fields; }, 5000))
+            << Fields(window).join('|').toStdString();
+        QTest::qWait(50);  // nothing comes after
+        EXPECT_EQ(Fields(window), track.fields);
+        EXPECT_EQ(window.Edit7->text(), path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), track.contents);
+        window.close();
+    }
+}
+
+// A late read of the richer tag never covers what a later refresh shows.
+TEST_F(InfoWindowTest, LateTagOfAnEarlierEntryIsNotShown) {
+    const QList<TaggedTrack> tracks = TaggedTracks(fixtures_);
+    const TaggedTrack& richer = tracks[1];  // ID3v2.4 with a cover
+    const QString path = richer.WrittenInto(folder.path());
+    ASSERT_FALSE(path.isEmpty());
+    LoadPaths({QFile::encodeName(path), Tagged("tone.wav", "b.wav", "Second")});
+
+    // No event is handled between the two looks: the first read can only come back after both.
+    TForm4* window = Main().ShowTrackInfoWindow();
+    window->SpeedButton3->click();
+    QTest::qWait(300);
+    EXPECT_EQ(Fields(*window), TagOf("Second"));
+    window->close();
 }
 
 // Every look makes its own window; closing one hides it and lets it go, the others stay.
