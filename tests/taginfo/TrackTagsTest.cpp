@@ -129,7 +129,9 @@ TEST(TrackTags, BrokenTagsAreSkipped) {
         {"a picture cut short", Id3v2Bytes{}.Frame("APIC", QByteArray("\0image/", 7)).Bytes()},
         {"RIFF cut short", "RIFF\xFF\xFF\xFF\x7FWAVEfmt "},
         {"RIFF INFO longer than the file",
-         QByteArray("RIFF\x40\x00\x00\x00WAVELIST\xFF\xFF\x00\x00INFOINAM\x10\x00\x00\x00Ab", 38)},
+         QByteArray("RIFF\x40\x00\x00\x00WAVELIST\xFF\xFF\x00\x00INFOINAM\x10\x00\x00\x00"
+                    "Ab",
+                    34)},
         {"ASF header alone", QByteArray::fromHex("3026b2758e66cf11a6d900aa0062ce6c")},
         {"ASF header of a huge size",
          QByteArray::fromHex("3026b2758e66cf11a6d900aa0062ce6cffffffffffffff7f0500000001")},
