@@ -17,6 +17,7 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/ShownText.h"
+#include "taginfo/AsfHeader.h"
 
 namespace {
 
@@ -158,6 +159,20 @@ QByteArray AsfPicture(const TagLib::ASF::Tag& tag) {
     return first;
 }
 
+// A header whose counts do not fit its bytes is skipped before TagLib reads it, which would
+// spend seconds on the entries that are not there.
+bool SoundAsfHeader(TagLib::IOStream& stream) {
+    constexpr quint64 kMaxHeader = 64 * 1024 * 1024;
+    const quint64 size = AsfHeaderSize(Bytes(stream.readBlock(30)));
+    stream.seek(0);
+    if (size == 0 || size > kMaxHeader) {
+        return false;
+    }
+    const QByteArray header = Bytes(stream.readBlock(static_cast<unsigned long>(size)));
+    stream.seek(0);
+    return AsfHeaderIsSound(header);
+}
+
 TrackTags AsfTags(TagLib::IOStream& stream) {
     TagLib::ASF::File file(&stream, false);
     if (!file.isValid() || file.tag() == nullptr) {
@@ -181,7 +196,7 @@ TrackTags TagsOf(TagLib::IOStream& stream) {
         return WavTags(stream);
     }
     if (start == asfHeader) {
-        return AsfTags(stream);
+        return SoundAsfHeader(stream) ? AsfTags(stream) : TrackTags{};
     }
     return {};
 }
