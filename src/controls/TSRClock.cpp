@@ -21,13 +21,29 @@ TSRClock::TSRClock(Kind kind, const Clock& clock, QWidget* parent)
     setMouseTracking(true);
     if (kind_ == Kind::Analog) {
         connect(&renew_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-        renew_.start(1000);
     }
 }
 
 void TSRClock::SetValue(double value) {
+    const QString shown = Text();
     value_ = value;
-    update();
+    // Set every half second while the switch counts: drawn again only when a digit changes.
+    if (kind_ == Kind::Analog || Text() != shown) {
+        update();
+    }
+}
+
+// A clock nobody sees wakes nobody up.
+void TSRClock::showEvent(QShowEvent* event) {
+    if (kind_ == Kind::Analog) {
+        renew_.start(1000);
+    }
+    QWidget::showEvent(event);
+}
+
+void TSRClock::hideEvent(QHideEvent* event) {
+    renew_.stop();
+    QWidget::hideEvent(event);
 }
 
 void TSRClock::SetDigitColor(const QColor& color) {

@@ -17,9 +17,16 @@ TTrayIcon::~TTrayIcon() {
     NotifyShell(Action::Delete);
 }
 
+// The switch renews its tip every half second; only a new text reaches the notification area.
 void TTrayIcon::SetTip(const QString& tip) {
+    if (tip == tip_) {
+        return;
+    }
     tip_ = tip;
-    NotifyShell(Action::Modify);
+    // An empty tip leaves the one shown before.
+    if (shown_ && !tip_.isEmpty()) {
+        tray_.setToolTip(tip_.left(kMaxTip));
+    }
 }
 
 void TTrayIcon::SetIcon(const QIcon& icon) {

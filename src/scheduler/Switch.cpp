@@ -131,8 +131,10 @@ void Switch::SetState(State state) {
 }
 
 void Switch::SetTip(const QString& tip) {
-    tip_ = tip;
-    Q_EMIT TipChanged(tip);
+    if (tip != tip_) {
+        tip_ = tip;
+        Q_EMIT TipChanged(tip);
+    }
 }
 
 void Switch::Arm() {

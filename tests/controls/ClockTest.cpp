@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "controls/TSRClock.h"
+#include "scheduler/TimeValue.h"
+#include "support/Fakes.h"
+
+namespace {
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int paints = 0;
+};
+
+// The digital clock is set every half second while the switch counts; it is drawn again only
+// when one of its digits changes.
+TEST(Clock, DigitalIsDrawnAgainOnlyWhenItsTextChanges) {
+    FakeClock clock;
+    TSRClock digital(TSRClock::Kind::Digital, clock);
+    digital.resize(201, 41);
+    digital.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&digital));
+    PaintCounter counter(digital);
+    struct Case {
+        double value;
+        bool drawn;
+    };
+    const double noon = TimeValue::FromHms(12, 0, 0);
+    // The fake clock, and so the new clock's value, stands at noon.
+    const Case cases[] = {
+        {noon + 1.0 * TimeValue::kSecond, true},
+        {noon + 1.4 * TimeValue::kSecond, false},
+        {noon + 2.0 * TimeValue::kSecond, true},
+        {noon + 2.0 * TimeValue::kSecond, false},
+        {noon + TimeValue::kHour + 2.0 * TimeValue::kSecond, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const int before = counter.paints;
+        digital.SetValue(c.value);
+        QTest::qWait(50);
+        EXPECT_EQ(counter.paints > before, c.drawn) << digital.Text().toStdString();
+    }
+}
+
+}  // namespace
