@@ -36,14 +36,10 @@ void TMain1::CarryOutLaterStart(const CommandLine& line, std::shared_ptr<Outside
     } else {
         TrayIconClick();
     }
-    try {
-        CarryOut(line);
-    } catch (const AppError& error) {
-        switch_->AnswerRequest(error.Text());
-        throw;
-    } catch (const std::exception& error) {
-        switch_->AnswerRequest(QString::fromLocal8Bit(error.what()));
-        throw;
+    if (const std::optional<QString> failure = FailureOf([&] { CarryOut(line); })) {
+        switch_->AnswerRequest(*failure);
+        ReportError(services_.dialogs, *failure);
+        return;
     }
     // An arming is answered once the system has answered.
     if (!line.mode) {

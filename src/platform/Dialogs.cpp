@@ -29,12 +29,8 @@ void ReportError(Dialogs& dialogs, const QString& text) {
 }
 
 void RunReported(Dialogs& dialogs, const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const AppError& error) {
-        ReportError(dialogs, error.Text());
-    } catch (const std::exception& error) {
-        ReportError(dialogs, QString::fromLocal8Bit(error.what()));
+    if (const std::optional<QString> failure = FailureOf(handler)) {
+        ReportError(dialogs, *failure);
     }
 }
 

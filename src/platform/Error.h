@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 // The one kind of error the program raises. Whatever is not caught under a guard reaches the
@@ -13,3 +15,6 @@ class AppError : public std::runtime_error {
   private:
     QString text_;
 };
+
+// Runs `step`; the text of an error it throws (ours, or any other), none when it threw nothing.
+std::optional<QString> FailureOf(const std::function<void()>& step);
