@@ -243,7 +243,6 @@ class TMain1 : public QWidget, public TrackPlayer {
     // Shows the switch's state and choices on the controls.
     void ShowSwitch();
     void ShowClocks();
-    void SaveSettingsAfterArming();
     void SaveAutoPlayListBeforeExit();
     void StepClock(TSRClock* clock, int group, Qt::MouseButton button);
     void NastavChosen(double value);

@@ -26,6 +26,7 @@ void TMain1::CreateSwitch() {
         Switch::Services{services_.clock, services_.power, services_.notifications}, *varovani_,
         *playerForSwitch_);
     connect(switch_.get(), &Switch::Changed, this, Handler(&TMain1::ShowSwitch));
+    connect(switch_.get(), &Switch::CountdownChanged, this, Handler(&TMain1::ShowClocks));
     connect(this, &TMain1::PlayListFinished, switch_.get(), &Switch::NotePlayListFinished);
     connect(switch_.get(), &Switch::TipChanged, this,
             [this](const QString& tip) { TrayIcon->SetTip(tip); });
@@ -34,7 +35,8 @@ void TMain1::CreateSwitch() {
     connect(switch_.get(), &Switch::Told, this, Reported(services_.dialogs, tell));
     connect(switch_.get(), &Switch::Failed, this,
             [this](const QString& text) { ReportError(services_.dialogs, text); });
-    connect(switch_.get(), &Switch::ArmedNow, this, Handler(&TMain1::SaveSettingsAfterArming));
+    // The switch is active all the same when the settings cannot be kept.
+    connect(switch_.get(), &Switch::ArmedNow, this, Handler(&TMain1::SaveSettings));
     connect(switch_.get(), &Switch::SessionEnding, this,
             Handler(&TMain1::SaveAutoPlayListBeforeExit));
 }
@@ -66,11 +68,6 @@ void TMain1::RadioGroup1Click() {
 
 void TMain1::RadioGroup2Click() {
     switch_->SetAction(PowerActionOf(RadioGroup2->ItemIndex()));
-}
-
-// The settings are worth keeping, but the switch is active all the same when they cannot be.
-void TMain1::SaveSettingsAfterArming() {
-    SaveSettings();
 }
 
 void TMain1::ShowSwitch() {

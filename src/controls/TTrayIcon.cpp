@@ -23,8 +23,14 @@ void TTrayIcon::SetTip(const QString& tip) {
         return;
     }
     tip_ = tip;
-    // An empty tip leaves the one shown before.
-    if (shown_ && !tip_.isEmpty()) {
+    if (shown_) {
+        ShowTip();
+    }
+}
+
+// An empty tip leaves the one shown before.
+void TTrayIcon::ShowTip() {
+    if (!tip_.isEmpty()) {
         tray_.setToolTip(tip_.left(kMaxTip));
     }
 }
@@ -54,10 +60,7 @@ bool TTrayIcon::NotifyShell(Action action) {
     }
     tray_.setIcon(icon_.isNull() ? QApplication::style()->standardIcon(QStyle::SP_ComputerIcon)
                                  : icon_);
-    // An empty tip leaves the one shown before.
-    if (!tip_.isEmpty()) {
-        tray_.setToolTip(tip_.left(kMaxTip));
-    }
+    ShowTip();
     if (action == Action::Add) {
         tray_.show();
         shown_ = true;

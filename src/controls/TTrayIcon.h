@@ -48,6 +48,7 @@ class TTrayIcon : public QObject {
     static constexpr int kMaxTip = 63;
 
   private:
+    void ShowTip();
     void Activated(QSystemTrayIcon::ActivationReason reason);
     void Press(Qt::MouseButton button);
     static void Fire(const Event& event, TTrayIcon* self);

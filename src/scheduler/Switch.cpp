@@ -64,12 +64,8 @@ Switch::~Switch() = default;
 
 // What the switch's own timers and the warning's answers start has no caller to tell.
 void Switch::Guarded(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const AppError& error) {
-        Q_EMIT Failed(error.Text());
-    } catch (const std::exception& error) {
-        Q_EMIT Failed(QString::fromLocal8Bit(error.what()));
+    if (const std::optional<QString> failure = FailureOf(step)) {
+        Q_EMIT Failed(*failure);
     }
 }
 
@@ -122,7 +118,7 @@ SwitchMoment Switch::Moment() const {
 }
 
 bool Switch::CountsDown() const {
-    return condition_ && condition_->TargetAtArming(Moment()).has_value();
+    return condition_ && condition_->CountsDown();
 }
 
 void Switch::SetState(State state) {
@@ -261,8 +257,8 @@ bool Switch::RequestGaveUp() const {
 
 void Switch::Activate(bool interactive) {
     if (condition_) {
-        if (const std::optional<double> target = condition_->TargetAtArming(Moment())) {
-            target_ = *target;
+        if (condition_->CountsDown()) {
+            target_ = condition_->TargetAtArming(Moment());
         }
         // Only a wrap after arming counts: an earlier one would act at once.
         if (condition_->EndsWithPlayList()) {
@@ -334,7 +330,7 @@ void Switch::CheckTimeReached() {
     SwitchMoment moment = Moment();
     duration_ = TimeValue::Remaining(target_, moment.now);
     moment.duration = duration_;
-    Q_EMIT Changed();
+    Q_EMIT CountdownChanged();
     if (condition_->Reached(moment) && ActionComesNow()) {
         PerformAction();
     }

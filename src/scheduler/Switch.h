@@ -111,6 +111,8 @@ class Switch : public QObject {
   Q_SIGNALS:
     // The state or a choice changed: views show them again.
     void Changed();
+    // Only the time left changed, as it does at every tick: views show the clocks again.
+    void CountdownChanged();
     void TipChanged(const QString& tip);
     // Arming was refused: the user is told in a message box.
     void Refused(const QString& text);

@@ -25,10 +25,12 @@ class SwitchCondition {
 
     // Why arming now would never act; none when the switch may be armed.
     virtual std::optional<QString> Refusal(const SwitchMoment& moment) const;
-    // The time of day the switch acts at, fixed when it is armed; none for a condition that
-    // waits for an event. The clocks, the fade, the warning's seconds and postponing in place
-    // count down to it.
-    virtual std::optional<double> TargetAtArming(const SwitchMoment& moment) const;
+    // The condition counts down to a time of day: the clocks, the fade, the warning's seconds and
+    // postponing in place count down to it. One that waits for an event does not.
+    virtual bool CountsDown() const { return false; }
+    // The time of day the switch acts at, fixed when it is armed; asked only of a condition that
+    // counts down.
+    virtual double TargetAtArming(const SwitchMoment& moment) const;
     // Reached at this moment? Asked at every tick while the switch is armed.
     virtual bool Reached(const SwitchMoment& moment) = 0;
     // The switch was armed, postponed or stopped: what earlier ticks saw counts no more.

@@ -9,8 +9,8 @@ std::optional<QString> SwitchCondition::Refusal(const SwitchMoment&) const {
     return std::nullopt;
 }
 
-std::optional<double> SwitchCondition::TargetAtArming(const SwitchMoment&) const {
-    return std::nullopt;
+double SwitchCondition::TargetAtArming(const SwitchMoment& moment) const {
+    return moment.target;
 }
 
 namespace {
@@ -19,9 +19,7 @@ namespace {
 // when a tick held up past it noticed that it passed.
 class AtTime : public SwitchCondition {
   public:
-    std::optional<double> TargetAtArming(const SwitchMoment& moment) const override {
-        return moment.target;
-    }
+    bool CountsDown() const override { return true; }
     bool Reached(const SwitchMoment& moment) override {
         const double remaining = TimeValue::Remaining(moment.target, moment.now);
         const bool shown = longTime_.Format(moment.target) == longTime_.Format(moment.now);
@@ -45,7 +43,7 @@ class AfterCountdown : public AtTime {
         }
         return std::nullopt;
     }
-    std::optional<double> TargetAtArming(const SwitchMoment& moment) const override {
+    double TargetAtArming(const SwitchMoment& moment) const override {
         return moment.now + TimeValue::TimeOfDay(moment.duration);
     }
 };

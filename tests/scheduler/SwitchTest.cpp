@@ -132,10 +132,9 @@ TEST(SwitchConditions, EachModeRefusesTargetsAndIsReachedAsItsItemSays) {
         const std::unique_ptr<SwitchCondition> condition = ConditionOf(c.mode);
         ASSERT_NE(condition, nullptr);
         EXPECT_EQ(condition->Refusal(c.moment), c.refusal);
-        const std::optional<double> target = condition->TargetAtArming(c.moment);
-        ASSERT_EQ(target.has_value(), c.target.has_value());
-        if (target) {
-            EXPECT_NEAR(*target, *c.target, 1e-9);
+        ASSERT_EQ(condition->CountsDown(), c.target.has_value());
+        if (c.target) {
+            EXPECT_NEAR(condition->TargetAtArming(c.moment), *c.target, 1e-9);
         }
         EXPECT_EQ(condition->Reached(c.moment), c.reached);
         EXPECT_EQ(condition->EndsWithPlayList(), c.mode == SwitchMode::AfterPlayList);
