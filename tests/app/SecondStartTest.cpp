@@ -36,6 +36,13 @@ class SecondStartTest : public ::testing::Test {
     }
 
     QString Program() const { return folder_.filePath(QStringLiteral("somnivo")); }
+    // Starts the first Somnivo hidden, and waits until it is on the bus.
+    void StartFirst() {
+        first_.setProcessEnvironment(environment_);
+        first_.start(Program(), {QStringLiteral("--hidden")});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Owned(QStringLiteral("org.mpris.MediaPlayer2.somnivo")); }, 20000));
+    }
     bool Owned(const QString& name) {
         return bus_.Connection().interface()->isServiceRegistered(name);
     }
@@ -66,10 +73,7 @@ class SecondStartTest : public ::testing::Test {
 };
 
 TEST_F(SecondStartTest, ALaterStartHandsItsArgumentsOverAndEnds) {
-    first_.setProcessEnvironment(environment_);
-    first_.start(Program(), {QStringLiteral("--hidden")});
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Owned(QStringLiteral("org.mpris.MediaPlayer2.somnivo")); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(StartFirst());
 
     struct Case {
         QStringList arguments;
@@ -108,10 +112,7 @@ TEST_F(SecondStartTest, ALaterStartHandsItsArgumentsOverAndEnds) {
 // The later start ends as the running one answered: what was carried out, what was refused and
 // why, and what it never heard about, which then stays undone.
 TEST_F(SecondStartTest, ALaterStartEndsWithTheRunningOnesAnswer) {
-    first_.setProcessEnvironment(environment_);
-    first_.start(Program(), {QStringLiteral("--hidden")});
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Owned(QStringLiteral("org.mpris.MediaPlayer2.somnivo")); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(StartFirst());
 
     struct Case {
         QStringList arguments;
