@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "app/Mpris.h"
+#include "app/Remote.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/TMain1.h"
@@ -75,12 +76,20 @@ QString AutoPlayListOrReport(Dialogs& dialogs) {
 
 ProgramWindows::ProgramWindows(const Services& services, const QString& settingsFile,
                                MediaOutput output)
-    : main(std::make_unique<TMain1>(services, tracks,
-                                    KeptFiles{settingsFile, AutoPlayListOrReport(services.dialogs)},
-                                    output)),
+    : player(tracks, services.volume, output),
+      main(std::make_unique<TMain1>(
+          services, tracks, player,
+          KeptFiles{settingsFile, AutoPlayListOrReport(services.dialogs)})),
+      remote(std::make_unique<Remote>(
+          player, main->TheSwitch(), tracks, services.dialogs,
+          [this](const QList<QByteArray>& paths) { playlist->DropFiles(paths); })),
       autor(&main->Autor()),
       playlist(&main->PlayList()),
-      nastav(&main->Nastav()) {}
+      nastav(&main->Nastav()) {
+    main->FollowRemote(*remote);
+}
+
+ProgramWindows::~ProgramWindows() = default;
 
 namespace {
 
@@ -142,13 +151,14 @@ std::optional<int> ClaimName(SingleInstance& instance, const QDBusConnection& bu
 
 // Shows the main window, or hides it as asked, and carries the command line out once the
 // program runs.
-void Begin(TMain1& main, const CommandLine& line) {
+void Begin(ProgramWindows& windows, const CommandLine& line) {
     if (line.hidden) {
-        main.SpeedButton1Click();
+        windows.main->SpeedButton1Click();
     } else {
-        main.show();
+        windows.main->show();
     }
-    main.RunFromOutside([&main, line] { main.CarryOut(line); });
+    Remote& remote = *windows.remote;
+    remote.RunLater([&remote, line] { remote.CarryOut(line); });
 }
 
 }  // namespace
@@ -187,8 +197,7 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)
     // The session manager asks before a log-off or shutdown that it does not force.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, windows.main.get(),
                      [&windows] { windows.main->SaveSettingsForSessionEnd(); });
-    MprisService mpris(*windows.main, windows.playlist->Tracks(),
-                       *windows.playlist->ListB->model());
+    MprisService mpris(windows.player, windows.tracks, *windows.remote);
     mpris.Publish(bus);
     instance.OnHandOver = [&windows](const QList<QByteArray>& arguments,
                                      const std::shared_ptr<OutsideRequest>& request) {
@@ -196,13 +205,14 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)
         if (later.outcome == CommandLine::Outcome::Error) {
             request->Refused(later.error);
         } else if (later.outcome == CommandLine::Outcome::Run) {
-            windows.main->RunFromOutside(
-                [&windows, later, request] { windows.main->CarryOutLaterStart(later, request); });
+            Remote& remote = *windows.remote;
+            remote.RunLater(
+                [&remote, later, request] { remote.CarryOutLaterStart(later, request); });
         } else {
             request->Done();
         }
     };
-    Begin(*windows.main, line);
+    Begin(windows, line);
     if (afterShow) {
         QTimer::singleShot(0, windows.main.get(),
                            [&] { afterShow(*windows.main, *windows.playlist); });

@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "platform/MediaPlayer.h"
+#include "player/Player.h"
 #include "playlist/TrackList.h"
 
 class Dialogs;
+class Remote;
 class TAutor;
 class TMain1;
 class TForm2;
@@ -30,17 +32,21 @@ class SomnivoApplication : public QApplication {
     QTranslator translator_;
 };
 
-// The windows made at start over the track list they share: the list is made first and goes
-// last. The main window makes the other windows, which go with it.
+// The program made at start: the track list and its player first, gone last; the windows over
+// them, and what drives them from outside. The main window makes the other windows, which go
+// with it.
 struct ProgramWindows {
     // The settings live in `settingsFile`; the player plays to `output`.
     ProgramWindows(const Services& services, const QString& settingsFile,
                    MediaOutput output = MediaOutput::System);
+    ~ProgramWindows();
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     TrackList tracks;
+    Player player;
     std::unique_ptr<TMain1> main;
+    std::unique_ptr<Remote> remote;
     // The main window's own windows.
     TAutor* autor;
     TForm2* playlist;

@@ -1,17 +1,16 @@
 #include "app/Mpris.h"
 
-#include <QAbstractItemModel>
 #include <QDBusMessage>
-#include <QScrollBar>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
 
 #include "app/CommandLine.h"
-#include "app/TMain1.h"
+#include "app/Remote.h"
 #include "platform/Background.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "player/Player.h"
 #include "playlist/TrackList.h"
 #include "taginfo/CoverFile.h"
 #include "taginfo/TrackTags.h"
@@ -27,9 +26,9 @@ constexpr qint64 kMicroseconds = 1000;  // per millisecond
 
 }  // namespace
 
-MprisService::MprisService(TMain1& main, TrackList& tracks, QAbstractItemModel& listModel)
-    : bus_(QString()), player_(new MprisPlayer(this, main, tracks, listModel)) {
-    new MprisRoot(this, main);
+MprisService::MprisService(Player& player, TrackList& tracks, Remote& remote)
+    : bus_(QString()), player_(new MprisPlayer(this, player, tracks, remote)) {
+    new MprisRoot(this, remote);
 }
 
 MprisService::~MprisService() {
@@ -56,8 +55,8 @@ bool MprisService::Publish(const QDBusConnection& bus) {
     return true;
 }
 
-MprisRoot::MprisRoot(MprisService* service, TMain1& main)
-    : QDBusAbstractAdaptor(service), main_(main) {}
+MprisRoot::MprisRoot(MprisService* service, Remote& remote)
+    : QDBusAbstractAdaptor(service), remote_(remote) {}
 
 QStringList MprisRoot::SupportedMimeTypes() const {
     return {QStringLiteral("audio/mpeg"),      QStringLiteral("audio/x-wav"),
@@ -66,45 +65,54 @@ QStringList MprisRoot::SupportedMimeTypes() const {
 }
 
 void MprisRoot::Raise() {
-    main_.RunFromOutside([this] { main_.TrayIconClick(); });
+    remote_.RunLater([this] { Q_EMIT remote_.RaiseRequested(); });
 }
 
 void MprisRoot::Quit() {
-    main_.RunFromOutside([this] { main_.close(); });
+    remote_.RunLater([this] { Q_EMIT remote_.QuitRequested(); });
 }
 
-MprisPlayer::MprisPlayer(MprisService* service, TMain1& main, TrackList& tracks,
-                         QAbstractItemModel& listModel)
-    : QDBusAbstractAdaptor(service), main_(main), tracks_(tracks), bus_(QString()) {
-    for (auto announcement :
-         {&TMain1::Playing, &TMain1::Paused, &TMain1::Stopped, &TMain1::TrackChanged}) {
-        connect(&main, announcement, this, &MprisPlayer::SendChanges);
+MprisPlayer::MprisPlayer(MprisService* service, Player& player, TrackList& tracks, Remote& remote)
+    : QDBusAbstractAdaptor(service),
+      player_(player),
+      tracks_(tracks),
+      remote_(remote),
+      bus_(QString()) {
+    for (auto announcement : {&Player::Opening, &Player::Playing, &Player::Paused, &Player::Stopped,
+                              &Player::TrackChanged}) {
+        connect(&player, announcement, this, &MprisPlayer::SendChanges);
     }
-    connect(&main, &TMain1::VolumeChanged, this, &MprisPlayer::SendChanges);
-    connect(&main, &TMain1::Seeked, this, [this](qint64 ms) { Q_EMIT Seeked(ms * kMicroseconds); });
+    connect(&player, &Player::VolumeChanged, this, &MprisPlayer::SendChanges);
+    connect(&player, &Player::Seeked, this,
+            [this](qint64 ms) { Q_EMIT Seeked(ms * kMicroseconds); });
     // Whether there is anything to play follows the list.
-    connect(&listModel, &QAbstractItemModel::rowsInserted, this, &MprisPlayer::SendChanges);
-    connect(&listModel, &QAbstractItemModel::rowsRemoved, this, &MprisPlayer::SendChanges);
-    connect(&listModel, &QAbstractItemModel::modelReset, this, &MprisPlayer::SendChanges);
+    for (auto change : {&TrackList::AppendDone, &TrackList::RemoveDone, &TrackList::ResetDone}) {
+        connect(&tracks, change, this, &MprisPlayer::SendChanges);
+    }
     sent_ = {PlaybackStatus(), -1, -1, Volume(), CanGoNext(), CanPause(), CanSeek()};
 }
 
+bool MprisPlayer::Sounding() const {
+    const PlayerState state = player_.State();
+    return state == PlayerState::Playing || state == PlayerState::Opening;
+}
+
+void MprisPlayer::Later(std::function<void()> operation) {
+    remote_.RunLater(std::move(operation));
+}
+
 QString MprisPlayer::PlaybackStatus() const {
-    switch (main_.State()) {
-        case PlayerState::Playing:
-            return QStringLiteral("Playing");
-        case PlayerState::Paused:
-            return QStringLiteral("Paused");
-        case PlayerState::Stopped:
-            break;
+    if (Sounding()) {
+        return QStringLiteral("Playing");
     }
-    return QStringLiteral("Stopped");
+    return player_.IsPaused() && player_.TrackLoaded() ? QStringLiteral("Paused")
+                                                       : QStringLiteral("Stopped");
 }
 
 QDBusObjectPath MprisPlayer::TrackId() const {
     return QDBusObjectPath(
-        main_.MP().IsOpen() ? QStringLiteral("/example/somnivo/Track/%1").arg(main_.TrackSerial())
-                            : kNoTrack);
+        player_.IsOpen() ? QStringLiteral("/example/somnivo/Track/%1").arg(player_.TrackSerial())
+                         : kNoTrack);
 }
 
 MprisPlayer::Described MprisPlayer::Describe(const QByteArray& fileName) {
@@ -128,12 +136,12 @@ MprisPlayer::Described MprisPlayer::Describe(const QByteArray& fileName) {
 }
 
 const MprisPlayer::Described& MprisPlayer::Tags() {
-    const int serial = main_.TrackSerial();
+    const int serial = player_.TrackSerial();
     if (tagsSerial_ != serial) {
         tagsSerial_ = serial;
         tagsRead_ = false;
         tags_ = {};
-        const QByteArray fileName = main_.MP().NativeFileName();
+        const QByteArray fileName = player_.NativeFileName();
         RunInBackground<Described>(
             this, [fileName] { return Describe(fileName); },
             [this, serial](Described described) {
@@ -149,11 +157,11 @@ const MprisPlayer::Described& MprisPlayer::Tags() {
 
 QVariantMap MprisPlayer::Metadata() {
     QVariantMap metadata{{QStringLiteral("mpris:trackid"), QVariant::fromValue(TrackId())}};
-    if (!main_.MP().IsOpen()) {
+    if (!player_.IsOpen()) {
         return metadata;
     }
-    const QByteArray path = main_.MP().NativeFileName();
-    if (const qint64 length = main_.KnownLength(); length > 0) {
+    const QByteArray path = player_.NativeFileName();
+    if (const qint64 length = player_.KnownLength(); length > 0) {
         metadata[QStringLiteral("mpris:length")] = length * kMicroseconds;
     }
     // Tags are padded with blanks to the field's width.
@@ -177,7 +185,7 @@ QVariantMap MprisPlayer::Metadata() {
 }
 
 double MprisPlayer::Volume() const {
-    return double(main_.ScrollBar1->value()) / main_.ScrollBar1->maximum();
+    return double(player_.VolumeLevel()) / Player::kLoudest;
 }
 
 void MprisPlayer::SetVolume(double volume) {
@@ -185,12 +193,12 @@ void MprisPlayer::SetVolume(double volume) {
     if (!std::isfinite(volume)) {
         return;
     }
-    const int level = qRound(std::clamp(volume, 0.0, 1.0) * main_.ScrollBar1->maximum());
-    main_.RunFromOutside([this, level] { main_.ScrollBar1->setValue(level); });
+    const int level = qRound(std::clamp(volume, 0.0, 1.0) * Player::kLoudest);
+    Later([this, level] { player_.SetVolumeLevel(level); });
 }
 
 qlonglong MprisPlayer::Position() const {
-    return main_.MP().IsOpen() ? main_.MP().Position() * kMicroseconds : 0;
+    return player_.IsOpen() ? player_.Position() * kMicroseconds : 0;
 }
 
 bool MprisPlayer::CanGoNext() const {
@@ -198,66 +206,66 @@ bool MprisPlayer::CanGoNext() const {
 }
 
 bool MprisPlayer::CanPause() const {
-    return main_.State() != PlayerState::Stopped;
+    return PlaybackStatus() != QStringLiteral("Stopped");
 }
 
 bool MprisPlayer::CanSeek() const {
-    return CanPause() && main_.KnownLength() > 0;
+    return CanPause() && player_.KnownLength() > 0;
 }
 
 void MprisPlayer::Next() {
-    main_.RunFromOutside([this] { main_.NextClick(); });
+    Later([this] { player_.Next(); });
 }
 
 void MprisPlayer::Previous() {
-    main_.RunFromOutside([this] { main_.PrevClick(); });
+    Later([this] { player_.Previous(); });
 }
 
 void MprisPlayer::Pause() {
-    main_.RunFromOutside([this] {
-        if (main_.State() == PlayerState::Playing) {
-            main_.PauseClick();
+    Later([this] {
+        if (Sounding()) {
+            player_.Pause();
         }
     });
 }
 
 void MprisPlayer::PlayPause() {
-    main_.RunFromOutside([this] {
-        if (main_.State() == PlayerState::Stopped) {
-            main_.PlayUnlessPlaying();
+    Later([this] {
+        if (CanPause()) {
+            player_.Pause();
         } else {
-            main_.PauseClick();
+            player_.PlayUnlessPlaying();
         }
     });
 }
 
 void MprisPlayer::Stop() {
-    main_.RunFromOutside([this] { main_.StopClick(); });
+    Later([this] { player_.Stop(); });
 }
 
 void MprisPlayer::Play() {
-    main_.RunFromOutside([this] { main_.PlayUnlessPlaying(); });
+    Later([this] { player_.PlayUnlessPlaying(); });
 }
 
 void MprisPlayer::Seek(qlonglong offset) {
-    main_.RunFromOutside([this, offset] {
+    Later([this, offset] {
         if (!CanSeek()) {
             return;
         }
-        const qint64 target = main_.MP().Position() + offset / kMicroseconds;
-        if (target >= main_.KnownLength()) {
-            main_.NextClick();
+        const qint64 target = player_.Position() + offset / kMicroseconds;
+        if (target >= player_.KnownLength()) {
+            player_.Next();
         } else {
-            main_.MoveToPosition(std::max<qint64>(target, 0));
+            player_.MoveToPosition(std::max<qint64>(target, 0));
         }
     });
 }
 
 void MprisPlayer::SetPosition(const QDBusObjectPath& trackId, qlonglong position) {
-    main_.RunFromOutside([this, trackId, position] {
+    Later([this, trackId, position] {
         if (CanSeek() && trackId == TrackId() && position >= 0 &&
-            position <= main_.KnownLength() * kMicroseconds) {
-            main_.MoveToPosition(position / kMicroseconds);
+            position <= player_.KnownLength() * kMicroseconds) {
+            player_.MoveToPosition(position / kMicroseconds);
         }
     });
 }
@@ -270,14 +278,18 @@ void MprisPlayer::OpenUri(const QString& uri) {
     CommandLine line;
     line.files << QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     line.play = true;
-    main_.RunFromOutside([this, line] { main_.CarryOut(line); });
+    Later([this, line] { remote_.CarryOut(line); });
 }
 
 void MprisPlayer::SendChanges() {
-    const Sent now{PlaybackStatus(),    main_.MP().IsOpen() ? main_.TrackSerial() : -1,
-                   main_.KnownLength(), Volume(),
-                   CanGoNext(),         CanPause(),
-                   CanSeek(),           tagsRead_ && tagsSerial_ == main_.TrackSerial()};
+    const Sent now{PlaybackStatus(),
+                   player_.IsOpen() ? player_.TrackSerial() : -1,
+                   player_.KnownLength(),
+                   Volume(),
+                   CanGoNext(),
+                   CanPause(),
+                   CanSeek(),
+                   tagsRead_ && tagsSerial_ == player_.TrackSerial()};
     QVariantMap changed;
     const auto note = [&changed](bool differs, const char* name, const QVariant& value) {
         if (differs) {

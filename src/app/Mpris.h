@@ -5,28 +5,29 @@
 #include <QDBusObjectPath>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 #include "taginfo/ID3Tag.h"
 
 class MprisPlayer;
-class QAbstractItemModel;
-class TMain1;
+class Player;
+class Remote;
 class TrackList;
 
 // The player as the desktop's media keys and applets see it: org.mpris.MediaPlayer2.somnivo on
 // the session bus (MPRIS 2), with the root and the player interfaces on one object.
 //
 // A call is answered at once and carried out from the event loop afterwards, through the
-// operations the player's buttons call, so the play list, the recovery and the end of the list
-// behave as from the buttons, and an error reaches the program's error report as a button's
-// would. The service listens to the main window's announcements and to the list's changes and
-// sends PropertiesChanged for what changed.
+// player's operations that its buttons call, so the play list, the recovery and the end of the
+// list behave as from the buttons, and an error reaches the program's error report as a button's
+// would. The service listens to the player and to the list and sends PropertiesChanged for what
+// changed.
 class MprisService : public QObject {
     Q_OBJECT
 
   public:
-    // Over the main window and the track list it plays; `listModel` shows that list.
-    MprisService(TMain1& main, TrackList& tracks, QAbstractItemModel& listModel);
+    // Over the player and the track list it plays; `remote` runs the calls and asks the windows.
+    MprisService(Player& player, TrackList& tracks, Remote& remote);
     ~MprisService() override;
 
     // Puts the service on `bus`. False, and nothing published, without a bus or when the name
@@ -52,7 +53,7 @@ class MprisRoot : public QDBusAbstractAdaptor {
     Q_PROPERTY(QStringList SupportedMimeTypes READ SupportedMimeTypes)
 
   public:
-    MprisRoot(MprisService* service, TMain1& main);
+    MprisRoot(MprisService* service, Remote& remote);
 
     bool CanQuit() const { return true; }
     bool CanRaise() const { return true; }
@@ -67,16 +68,16 @@ class MprisRoot : public QDBusAbstractAdaptor {
     void Quit();
 
   private:
-    TMain1& main_;
+    Remote& remote_;
 };
 
 // org.mpris.MediaPlayer2.Player. The player has one button that pauses and resumes, and a Play
 // that starts the current track again; MPRIS asks Play and Pause to leave a player alone that
 // already does what they ask. So:
-//   Play       PlayClick, unless playing (or the list is empty: nothing to play);
-//   Pause      PauseClick while playing, else nothing;
-//   PlayPause  PauseClick while playing or paused; from stopped, as Play;
-//   Stop, Next, Previous  StopClick, NextClick, PrevClick;
+//   Play       Play, unless playing (or the list is empty: nothing to play);
+//   Pause      Pause while playing, else nothing;
+//   PlayPause  Pause while playing or paused; from stopped, as Play;
+//   Stop, Next, Previous  as the buttons;
 //   Seek, SetPosition     a click on the bar at that place, while a track plays or is paused.
 class MprisPlayer : public QDBusAbstractAdaptor {
     Q_OBJECT
@@ -96,8 +97,7 @@ class MprisPlayer : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool CanControl READ CanControl)
 
   public:
-    MprisPlayer(MprisService* service, TMain1& main, TrackList& tracks,
-                QAbstractItemModel& listModel);
+    MprisPlayer(MprisService* service, Player& player, TrackList& tracks, Remote& remote);
 
     // Sends PropertiesChanged over `bus` from now on.
     void SendChangesOver(const QDBusConnection& bus) { bus_ = bus; }
@@ -154,8 +154,13 @@ class MprisPlayer : public QDBusAbstractAdaptor {
     const Described& Tags();
     static Described Describe(const QByteArray& fileName);
 
-    TMain1& main_;
+    // Playing, as a listener sees it: also while the track opens.
+    bool Sounding() const;
+    void Later(std::function<void()> operation);
+
+    Player& player_;
     TrackList& tracks_;
+    Remote& remote_;
     QDBusConnection bus_;
     Sent sent_;
     // The tags of the track with this serial number, read once, off the main thread: a cover

@@ -14,6 +14,7 @@
 
 #include "about/TAutor.h"
 #include "app/Pictures.h"
+#include "app/Remote.h"
 #include "controls/TRadioGroup.h"
 #include "controls/TSRClock.h"
 #include "controls/TSmoothBar.h"
@@ -25,9 +26,9 @@
 #include "platform/Paths.h"
 #include "platform/WindowPlace.h"
 #include "platform/X11Hints.h"
+#include "player/Player.h"
 #include "playlist/TForm2.h"
 #include "scheduler/Switch.h"
-#include "scheduler/SwitchPlayer.h"
 #include "scheduler/TNastav.h"
 #include "scheduler/TVarovani.h"
 
@@ -74,14 +75,13 @@ QPushButton* MakeBigButton(QWidget* parent, const QRect& place, const QIcon& ico
 
 }  // namespace
 
-TMain1::TMain1(const Services& services, TrackList& tracks, const KeptFiles& files,
-               MediaOutput output)
+TMain1::TMain1(const Services& services, TrackList& tracks, Player& player, const KeptFiles& files)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       services_(services),
       tracks_(tracks),
-      mp_(std::make_unique<MediaPlayer>(output)),
+      player_(player),
       settingsFile_(files.settings) {
     setWindowTitle(QStringLiteral("Somnivo"));
     setWindowIcon(Pictures::AppIcon());
@@ -89,9 +89,9 @@ TMain1::TMain1(const Services& services, TrackList& tracks, const KeptFiles& fil
     CreateControls();
     CreateSwitch();
     ConnectEvents();
+    CreateWindows(files.autoPlayList);
     ConnectPlayer();
     FormCreate();
-    CreateWindows(files.autoPlayList);
     CreateSleepParts();
 }
 
@@ -101,11 +101,11 @@ void TMain1::CreateWindows(const QString& autoPlayListFile) {
     autor_ = new TAutor(this, services_);
     IniFile settings(settingsFile_);
     settings.Hold();
-    playlist_ = std::make_unique<TForm2>(services_, tracks_, *this, settings, autoPlayListFile);
+    playlist_ = std::make_unique<TForm2>(services_, tracks_, player_, settings, autoPlayListFile);
     nastav_ = new TNastav(this, services_.dialogs);
     nastav_->OnTimeChosen = Handler(&TMain1::NastavChosen);
     connect(playlist_.get(), &TForm2::PlayCurrentTrackRequested, this,
-            Handler(&TMain1::PlayCurrentTrack));
+            Reported(services_.dialogs, [this] { player_.PlayCurrentTrack(); }));
     connect(playlist_.get(), &TForm2::ViewFileInfoRequested, this,
             Handler(&TMain1::ShowTrackInfoWindow));
     // The toggle shows the list's state however the list was closed.
@@ -124,7 +124,6 @@ void TMain1::CreateControls() {
     Zastavit->setEnabled(false);
     Timer1.setInterval(500);
     Timer2.setInterval(200);
-    Timer11.setInterval(1000);
     TrayIcon = new TTrayIcon(this);
     TrayIcon->SetIcon(Pictures::AppIcon());
     TrayIcon->SetTip(QStringLiteral("Zastaveno"));
@@ -257,7 +256,8 @@ void TMain1::ConnectEvents() {
 void TMain1::FormCreate() {
     exeDirectory_ = Paths::ExeDirectory();
     ReadSettings();
-    ShowVolume();
+    player_.ReadVolume();
+    ShowVolume(player_.VolumeLevel());
     ShowSwitch();
     TrayIcon->ShowIcon();
     Timer1.start();
@@ -304,7 +304,7 @@ void TMain1::SaveSettingsForSessionEnd() {
 }
 
 void TMain1::FormClose() {
-    Timer11.stop();
+    player_.StopFollowing();
     switch_->Close();
 }
 
@@ -346,4 +346,10 @@ void TMain1::TrayIconClick() {
     show();
     raise();
     activateWindow();
+}
+
+void TMain1::FollowRemote(Remote& remote) {
+    connect(&remote, &Remote::RaiseRequested, this, Handler(&TMain1::TrayIconClick));
+    connect(&remote, &Remote::HideRequested, this, Handler(&TMain1::SpeedButton1Click));
+    connect(&remote, &Remote::QuitRequested, this, &QWidget::close);
 }

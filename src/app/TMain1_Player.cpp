@@ -1,38 +1,56 @@
-// The player of the main window: which track plays, the buttons, and following the track.
+// The player's controls and displays: the buttons ask the player, the displays show it.
 #include <QApplication>
-#include <QFile>
+#include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "app/TMain1.h"
 #include "platform/Dialogs.h"
-#include "platform/Error.h"
+#include "platform/Shell.h"
+#include "platform/ShownText.h"
+#include "player/Player.h"
 #include "player/PlayerRules.h"
 #include "playlist/TForm2.h"
+#include "playlist/TrackList.h"
 
 namespace {
 
 const QString kPlayerCaption = QStringLiteral("Přehrávač MP3 WAV WMA MID AVI MPEG");
-const QString kPaused = QStringLiteral("Pauza");
-const QString kStopped = QStringLiteral("Stop");
+const QString kCounting = QStringLiteral("counting");
+const QString kElapsed = QStringLiteral("elapsed");
 
 }  // namespace
 
 void TMain1::ConnectPlayer() {
-    connect(&MP(), &MediaPlayer::Opened, this, Handler(&TMain1::TrackOpened));
-    connect(&MP(), &MediaPlayer::OpenFailed, this, Handler(&TMain1::TrackFailed));
-    connect(Play, &QToolButton::clicked, this, Handler(&TMain1::PlayClick));
-    connect(Pause, &QToolButton::clicked, this, Handler(&TMain1::PauseClick));
-    connect(Stop, &QToolButton::clicked, this, Handler(&TMain1::StopClick));
-    connect(Next, &QToolButton::clicked, this, Handler(&TMain1::NextClick));
-    connect(Prev, &QToolButton::clicked, this, Handler(&TMain1::PrevClick));
-    connect(Open, &QToolButton::clicked, this, Handler(&TMain1::OpenClick));
-    connect(&Timer11, &QTimer::timeout, this, Handler(&TMain1::Timer11Timer));
+    const std::pair<QToolButton*, void (TMain1::*)()> buttons[] = {
+        {Play, &TMain1::PlayClick}, {Pause, &TMain1::PauseClick}, {Stop, &TMain1::StopClick},
+        {Next, &TMain1::NextClick}, {Prev, &TMain1::PrevClick},   {Open, &TMain1::OpenClick}};
+    for (const auto& [button, click] : buttons) {
+        connect(button, &QToolButton::clicked, this, Handler(click));
+    }
+    connect(&player_, &Player::Playing, this, Handler(&TMain1::ShowPlaying));
+    connect(&player_, &Player::Opening, this, [this] { Timer2.stop(); });
+    connect(&player_, &Player::Paused, this, [this] { ShowStill(QStringLiteral("Pauza")); });
+    connect(&player_, &Player::Stopped, this, Handler(&TMain1::ShowStopped));
+    connect(&player_, &Player::Ended, this, [this] { ShowStill(kPlayerCaption); });
+    connect(&player_, &Player::Followed, this, Handler(&TMain1::ShowPosition));
+    connect(&player_, &Player::Seeked, this, [this](qint64 ms) {
+        Bar->setValue(static_cast<int>(std::clamp<qint64>(ms, 0, Bar->maximum())));
+    });
+    connect(&player_, &Player::VolumeChanged, this, &TMain1::ShowVolume);
+    connect(&player_, &Player::ListRenumbered, playlist_.get(), &TForm2::ShowTrackCount);
+    connect(&player_, &Player::Failed, this,
+            [this](const QString& text) { ReportError(services_.dialogs, text); });
+    player_.SetListCheck([this] { playlist_->RemoveBadFiles(); });
     connect(&Timer2, &QTimer::timeout, this, Handler(&TMain1::ScrollTitle));
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, Handler(&TMain1::ScrollBar1Change));
+    connect(ScrollBar1, &QScrollBar::valueChanged, this,
+            Reported(services_.dialogs, [this](int level) { player_.SetVolumeLevel(level); }));
     for (QWidget* control : {static_cast<QWidget*>(Bar), static_cast<QWidget*>(Panel11),
                              static_cast<QWidget*>(Panel12), static_cast<QWidget*>(Panel13)}) {
         control->setMouseTracking(true);
@@ -42,238 +60,73 @@ void TMain1::ConnectPlayer() {
     ScrollBar1->installEventFilter(this);
 }
 
-void TMain1::PlayCurrentTrack() {
-    tried_.clear();
-    recovering_ = false;
-    resumeAt_.reset();
-    paused_.Forget();
-    Guarded([this] { OpenCurrentTrack(); });
-}
-
-// Runs a step of the player; a media system that cannot be used is not a fact about the files:
-// the list stays whole and the user is told once.
-void TMain1::Guarded(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const MediaSystemError& error) {
-        ComeToRest();
-        AnnouncePlayer();
-        ReportError(services_.dialogs, error.Text());
-        return;
+// A track that has just opened gets its title; a resumed one scrolls on.
+void TMain1::ShowPlaying() {
+    if (shownSerial_ != player_.TrackSerial()) {
+        shownSerial_ = player_.TrackSerial();
+        if (player_.Recovering()) {
+            Panel11->setText(player_.FileName());
+        }
+        TitleText =
+            PlayerRules::TitleText(ShownFileName(player_.NativeFileName()), player_.Recovering());
     }
-    AnnouncePlayer();
-}
-
-// Starts opening the current entry; TrackOpened() or TrackFailed() follows. `tried_` holds the
-// paths a recovery chain has attempted, so that an entry that fails when played but opens in the
-// check cannot keep the chain going. False when there is nothing left to try.
-bool TMain1::OpenCurrentTrack() {
-    Timer11.stop();
-    Timer2.stop();
-    if (tracks_.Count() == 0) {
-        return false;
-    }
-    const int current = tracks_.CurrentIndex();
-    if (current < 0 || current >= tracks_.Count()) {
-        return RecoverFromFailure();  // the entry played last has left the list
-    }
-    const QByteArray path = tracks_.Path(current);
-    if (tried_.contains(path)) {
-        return false;
-    }
-    tried_ << path;
-    MP().SetNativeFileName(path);
-    tracks_.Select(TrackList::ListA, current);
-    MP().BeginOpen();
-    return true;
-}
-
-void TMain1::TrackOpened() {
-    ++trackSerial_;
-    if (resumeAt_) {
-        MP().SetPosition(*resumeAt_);
-    }
-    MP().Play();
-    Timer11.start();
-    if (recovering_) {
-        Panel11->setText(MP().FileName());
-    }
-    TitleText = PlayerRules::TitleText(ShownFileName(MP().NativeFileName()), recovering_);
     Timer2.start();
-    if (resumeAt_) {
-        Q_EMIT Seeked(*std::exchange(resumeAt_, std::nullopt));
-    }
-    AnnouncePlayer();
 }
 
-void TMain1::TrackFailed(const QString& text, bool outputLost) {
-    Guarded([&] {
-        if (outputLost) {
-            throw MediaSystemError(text);
-        }
-        RecoverFromFailure();
-    });
-}
-
-// The check removes what cannot be played, then the track after the bad one is tried; with none
-// left to try the player comes to rest. The list shows at once what the check left.
-bool TMain1::RecoverFromFailure() {
-    recovering_ = true;
-    resumeAt_.reset();
-    const int before = tracks_.Count();
-    playlist_->RemoveBadFiles();
-    if (tracks_.Count() != before || tracks_.CurrentIndex() < 0) {
-        tracks_.RenumberList();
-        playlist_->ShowTrackCount();
-    }
-    if (PlayerRules::GoOnAfterBadEntry(tracks_)) {
-        Q_EMIT PlayListFinished();
-    }
-    if (OpenCurrentTrack()) {
-        return true;
-    }
-    ComeToRest();
-    return false;
-}
-
-// The sound output went away under the playing track: the player stands still, the list as it
-// is, until Play is pressed again.
-void TMain1::OutputLost() {
-    const QString text = MP().LastFailure();
-    ComeToRest();
-    AnnouncePlayer();
-    ReportError(services_.dialogs, text);
-}
-
-// Nothing could be played: idle, with nothing open and both timers off.
-void TMain1::ComeToRest() {
-    Timer11.stop();
+void TMain1::ShowStill(const QString& title) {
     Timer2.stop();
-    MP().Close();
-    Panel11->setText(kPlayerCaption);
-}
-
-void TMain1::AdvanceToNextTrack() {
-    if (PlayerRules::AdvanceToNextTrack(tracks_)) {
-        Q_EMIT PlayListFinished();
+    Panel11->setText(title);
+    if (title == kPlayerCaption) {
+        Bar->setValue(0);
     }
 }
 
-void TMain1::StepToPreviousTrack() {
-    PlayerRules::StepToPreviousTrack(tracks_);
-}
-
-void TMain1::Timer11Timer() {
-    if (MP().OutputLost()) {
-        OutputLost();
+// Stopped with the file open is the Stop button's stop; with nothing open, the player is at rest.
+void TMain1::ShowStopped() {
+    if (!player_.IsOpen()) {
+        Timer2.stop();
+        Panel11->setText(kPlayerCaption);
         return;
     }
-    try {
-        UpdateTimeDisplay();
-        // A length not known yet (an MP3 without a length header) is no failure: the bar and the
-        // percentage stand at the start until it is.
-        const qint64 length = MP().Length();
-        if (length > 0) {
-            Bar->setMaximum(static_cast<int>(length));
-        }
-        Bar->setValue(length > 0 ? static_cast<int>(std::clamp<qint64>(MP().Position(), 0, length))
-                                 : 0);
-        Panel16->setText(PlayerRules::PercentText(Bar->value(), std::max<qint64>(length, 1)));
-    } catch (const AppError&) {
-        // The track can no longer be read. The list keeps no mark of the playing entry, but the
-        // highlight stands on it until the user picks another (every step of the player moves
-        // the highlight along), so the highlighted entry is the one to leave both lists. With no
-        // current entry left, the replay runs the recovery: the check, then the first track.
-        tracks_.SyncSelection();
-        tracks_.DeleteSelectedPair();
-        PlayCurrentTrack();
-    }
-    // The end is the media system's end of the stream: a position at a length that is only an
-    // estimate, or not known at all, is no end. After a recovery that came to rest nothing is
-    // open and there is no end to look for.
-    if (TrackLoaded() && MP().Ended()) {
-        TrackEnded();
-    }
-    AnnouncePlayer();
-}
-
-void TMain1::TrackEnded() {
-    Timer11.stop();
-    Timer2.stop();
+    ShowStill(QStringLiteral("Stop"));
     Bar->setValue(0);
-    Panel11->setText(kPlayerCaption);
-    MP().Close();
-    AdvanceToNextTrack();
-    PlayCurrentTrack();
+    Panel12->setText(QStringLiteral("- - : - -"));
 }
 
-bool TMain1::IsPaused() const {
-    return Panel11->text() == kPaused;
+void TMain1::ShowPosition() {
+    UpdateTimeDisplay();
+    // A length not known yet (an MP3 without a length header) is no failure: the bar and the
+    // percentage stand at the start until it is.
+    const qint64 length = player_.KnownLength();
+    if (length > 0) {
+        Bar->setMaximum(static_cast<int>(length));
+    }
+    Bar->setValue(length > 0 ? static_cast<int>(std::clamp<qint64>(player_.Position(), 0, length))
+                             : 0);
+    Panel16->setText(PlayerRules::PercentText(Bar->value(), std::max<qint64>(length, 1)));
 }
 
 void TMain1::PlayClick() {
-    if (IsPaused()) {
-        ResumeWherePaused();
-    } else {
-        if (tracks_.Highlight() < 0) {
-            tracks_.SetHighlight(0);
-            tracks_.SetCurrentIndex(tracks_.Highlight());
-        }
-        PlayCurrentTrack();
-    }
-    if (tracks_.Count() == 0 && !TrackLoaded()) {
+    player_.Play();
+    if (tracks_.Count() == 0 && !player_.TrackLoaded()) {
         playlist_->OpenFilesIntoList();
     }
 }
 
-// A resume does not ask the engine to play on: it starts again at the place kept at the pause.
-void TMain1::ResumeWherePaused() {
-    const qint64 place = paused_.Take(Bar->value());
-    Timer2.start();
-    MP().SetPosition(place);
-    MP().Play();
-    Q_EMIT Seeked(place);
-    AnnouncePlayer();
-}
-
 void TMain1::PauseClick() {
-    if (IsPlaying()) {
-        paused_.Pause(MP().Position());
-        MP().Pause();
-        Timer2.stop();
-        Panel11->setText(kPaused);
-        AnnouncePlayer();
-    } else if (IsPaused()) {
-        ResumeWherePaused();
-    }
+    player_.Pause();
 }
 
 void TMain1::StopClick() {
-    if (MP().IsOpening()) {
-        ComeToRest();
-        AnnouncePlayer();
-        return;
-    }
-    if (!TrackLoaded()) {
-        return;
-    }
-    MP().Stop();
-    Timer11.stop();
-    Timer2.stop();
-    Panel11->setText(kStopped);
-    Bar->setValue(0);
-    Panel12->setText(QStringLiteral("- - : - -"));
-    AnnouncePlayer();
+    player_.Stop();
 }
 
 void TMain1::NextClick() {
-    AdvanceToNextTrack();
-    PlayCurrentTrack();
+    player_.Next();
 }
 
 void TMain1::PrevClick() {
-    StepToPreviousTrack();
-    PlayCurrentTrack();
+    player_.Previous();
 }
 
 void TMain1::OpenClick() {
@@ -282,95 +135,95 @@ void TMain1::OpenClick() {
     playlist_->ShowTrackCount();
 }
 
-QByteArray TMain1::PlayerFile() const {
-    // A file still opening is no file of the player's yet: the check looks at it as at any other.
-    return mp_->IsOpening() ? QByteArray() : mp_->NativeFileName();
+void TMain1::BarMouseDown(Qt::MouseButton button, int x) {
+    // A click with nothing open changes nothing.
+    if (button == Qt::LeftButton && player_.IsOpen()) {
+        player_.MoveToPosition(PlayerRules::SeekTarget(player_.KnownLength(), x, Bar->width()));
+    }
 }
 
-bool TMain1::LookAtPlayingFile(const QByteArray& path, const std::function<void()>& look) {
-    if (!MP().IsOpen() || MP().NativeFileName() != path) {
+void TMain1::ShowVolume(int level) {
+    const QSignalBlocker quiet(ScrollBar1);
+    ScrollBar1->setValue(level);
+    Panel13->setText(PlayerRules::PercentText(level, ScrollBar1->maximum()));
+}
+
+void TMain1::ScrollTitle() {
+    Panel11->setText(TitleText);
+    PlayerRules::RotateTitle(TitleText);
+}
+
+void TMain1::UpdateTimeDisplay() {
+    if (TimeDisplayMode.isEmpty() || TimeDisplayMode == kCounting) {
+        Panel12->setText(PlayerRules::TimeText(player_.Position(), false));
+    } else if (const qint64 length = player_.KnownLength(); length > 0) {
+        Panel12->setText(PlayerRules::TimeText(length - player_.Position(), true));
+    }
+}
+
+void TMain1::Panel12Click() {
+    TimeDisplayMode =
+        TimeDisplayMode.isEmpty() || TimeDisplayMode == kCounting ? kElapsed : kCounting;
+}
+
+void TMain1::Panel12MouseMove() {
+    Panel12->setToolTip(TimeDisplayMode == kElapsed ? QStringLiteral("Čas zbývající")
+                                                    : QStringLiteral("Čas uplynulý"));
+}
+
+void TMain1::Panel11MouseMove() {
+    Panel11->setToolTip(PlainToolTip(player_.FileName()));
+}
+
+void TMain1::Panel13MouseMove() {
+    Panel13->setToolTip(QStringLiteral("Hlasitost\n\rKliknutím otevřete nastavení hlasitosti"));
+}
+
+void TMain1::Panel13Click() {
+    services_.mixer.Start();
+}
+
+// Wheel up is louder, the way the wheel turns, whichever way a plain scroll bar would take it.
+bool TMain1::VolumeWheel(QObject* watched, QEvent* event) {
+    if (watched != ScrollBar1 || event->type() != QEvent::Wheel) {
         return false;
     }
-    const qint64 position = MP().Position();
-    MP().Close();
-    Timer11.stop();
-    look();
-    // Also when the look failed: left closed, the player would never notice an end again, and
-    // a file that cannot be read is the player's own recovery to deal with. When the file no
-    // longer opens the recovery may move on to another track, which starts from its beginning.
-    PlayCurrentTrack();
-    resumeAt_ = position;
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    const int angle = wheel->angleDelta().y();
+    if (angle == 0) {
+        return false;  // a sideways swipe moves the bar as it shows
+    }
+    const int steps = volumeWheel_.Turn(wheel->inverted() ? -angle : angle);
+    ScrollBar1->setValue(ScrollBar1->value() + steps * ScrollBar1->singleStep());
     return true;
 }
 
-void TMain1::ReopenPlayingFile() {
-    const qint64 position = MP().Position();
-    MP().Open();
-    MP().SetPosition(position);
-    MP().Play();
+bool TMain1::eventFilter(QObject* watched, QEvent* event) {
+    if (VolumeWheel(watched, event)) {
+        return true;
+    }
+    RunReported(services_.dialogs, [&] { PlayerPanelEvent(watched, event); });
+    return QWidget::eventFilter(watched, event);
 }
 
-void TMain1::BarMouseDown(Qt::MouseButton button, int x) {
-    if (button != Qt::LeftButton) {
-        return;
-    }
-    try {
-        MoveToPosition(PlayerRules::SeekTarget(MP().Length(), x, Bar->width()));
-    } catch (const AppError&) {
-        // A click with nothing open changes nothing.
-    }
-}
-
-void TMain1::MoveToPosition(qint64 ms) {
-    Bar->setValue(static_cast<int>(std::clamp<qint64>(ms, 0, Bar->maximum())));
-    MP().SetPosition(ms);
-    if (IsPaused()) {
-        paused_.Move(ms);
-    } else {
-        MP().Play();
-    }
-    Timer11.start();
-    Q_EMIT Seeked(ms);
-    AnnouncePlayer();
-}
-
-PlayerState TMain1::State() const {
-    // A track opening is on its way to playing: what the user asked for.
-    if (IsPlaying() || mp_->IsOpening()) {
-        return PlayerState::Playing;
-    }
-    return TrackLoaded() && IsPaused() ? PlayerState::Paused : PlayerState::Stopped;
-}
-
-qint64 TMain1::KnownLength() {
-    try {
-        return MP().IsOpen() ? std::max<qint64>(MP().Length(), 0) : 0;
-    } catch (const AppError&) {
-        return 0;
-    }
-}
-
-// Called where the player's state may have changed; tells only what did.
-void TMain1::AnnouncePlayer() {
-    const AnnouncedTrack track{trackSerial_, MP().IsOpen(), KnownLength()};
-    if (track != announcedTrack_) {
-        announcedTrack_ = track;
-        Q_EMIT TrackChanged();
-    }
-    const PlayerState state = State();
-    if (state == announcedState_) {
-        return;
-    }
-    announcedState_ = state;
-    switch (state) {
-        case PlayerState::Playing:
-            Q_EMIT Playing();
-            break;
-        case PlayerState::Paused:
-            Q_EMIT Paused();
-            break;
-        case PlayerState::Stopped:
-            Q_EMIT Stopped();
-            break;
+// The mouse on the player's bar and displays.
+void TMain1::PlayerPanelEvent(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched == Bar) {
+            BarMouseDown(mouse->button(), mouse->position().toPoint().x());
+        } else if (watched == Panel12 && mouse->button() == Qt::LeftButton) {
+            Panel12Click();
+        } else if (watched == Panel13 && mouse->button() == Qt::LeftButton) {
+            Panel13Click();
+        }
+    } else if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        if (watched == Panel11) {
+            Panel11MouseMove();
+        } else if (watched == Panel12) {
+            Panel12MouseMove();
+        } else if (watched == Panel13) {
+            Panel13MouseMove();
+        }
     }
 }

@@ -9,8 +9,8 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "player/Player.h"
 #include "scheduler/Switch.h"
-#include "scheduler/SwitchPlayer.h"
 #include "scheduler/TVarovani.h"
 
 namespace {
@@ -21,13 +21,12 @@ const QColor kSilver(0xC0, 0xC0, 0xC0);
 
 void TMain1::CreateSwitch() {
     varovani_ = std::make_unique<TVarovani>();
-    playerForSwitch_ = MakePlayerForSwitch();
     switch_ = std::make_unique<Switch>(
         Switch::Services{services_.clock, services_.power, services_.notifications}, *varovani_,
-        *playerForSwitch_);
+        player_);
     connect(switch_.get(), &Switch::Changed, this, Handler(&TMain1::ShowSwitch));
     connect(switch_.get(), &Switch::CountdownChanged, this, Handler(&TMain1::ShowClocks));
-    connect(this, &TMain1::PlayListFinished, switch_.get(), &Switch::NotePlayListFinished);
+    connect(&player_, &Player::PlaylistFinished, switch_.get(), &Switch::NotePlayListFinished);
     connect(switch_.get(), &Switch::TipChanged, this,
             [this](const QString& tip) { TrayIcon->SetTip(tip); });
     const auto tell = [this](const QString& text) { services_.dialogs.ShowMessage(this, text); };

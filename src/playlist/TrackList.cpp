@@ -74,21 +74,7 @@ void TrackList::CheckIndex(int index) const {
 }
 
 void TrackList::NotifySelection() {
-    if (observer_) {
-        observer_->SelectionChanged();
-    }
-}
-
-void TrackList::BeginReset() {
-    if (observer_) {
-        observer_->BeginReset();
-    }
-}
-
-void TrackList::EndReset() {
-    if (observer_) {
-        observer_->EndReset();
-    }
+    Q_EMIT SelectionChanged();
 }
 
 void TrackList::SetCurrentIndex(int index) {
@@ -175,35 +161,27 @@ void TrackList::AppendTracks(const QList<QByteArray>& paths) {
         return;
     }
     const int first = Count();
-    if (observer_) {
-        observer_->BeginAppend(first, first + static_cast<int>(paths.size()) - 1);
-    }
+    Q_EMIT AppendStarting(first, first + static_cast<int>(paths.size()) - 1);
     for (const QByteArray& path : paths) {
         paths_.push_back(path);
         numbers_.push_back(0);
     }
     marks_.resize(paths_.size(), false);
-    if (observer_) {
-        observer_->EndAppend();
-    }
+    Q_EMIT AppendDone();
 }
 
 void TrackList::RemoveTrack(int index) {
     CheckIndex(index);
     std::vector<bool> removed(paths_.size(), false);
     removed[index] = true;
-    if (observer_) {
-        observer_->BeginRemove(index);
-    }
+    Q_EMIT RemoveStarting(index);
     paths_.erase(paths_.begin() + index);
     numbers_.erase(numbers_.begin() + index);
     marks_.erase(marks_.begin() + index);
     FollowRemoval(removed);
     current_ = IndexAfterRemoval(current_, removed);
     highlight_ = IndexAfterRemoval(highlight_, removed);
-    if (observer_) {
-        observer_->EndRemove();
-    }
+    Q_EMIT RemoveDone();
     NotifySelection();
 }
 
@@ -211,7 +189,7 @@ void TrackList::RemoveMarked() {
     if (std::find(marks_.begin(), marks_.end(), true) == marks_.end()) {
         return;
     }
-    BeginReset();
+    Q_EMIT ResetStarting();
     const std::vector<bool> removed = marks_;
     size_t kept = 0;
     for (size_t i = 0; i < removed.size(); ++i) {
@@ -227,7 +205,7 @@ void TrackList::RemoveMarked() {
     FollowRemoval(removed);
     current_ = IndexAfterRemoval(current_, removed);
     highlight_ = IndexAfterRemoval(highlight_, removed);
-    EndReset();
+    Q_EMIT ResetDone();
     NotifySelection();
 }
 
@@ -243,13 +221,13 @@ void TrackList::FollowRemoval(const std::vector<bool>& removed) {
 
 void TrackList::ClearTracks() {
     following_ = -1;
-    BeginReset();
+    Q_EMIT ResetStarting();
     paths_.clear();
     numbers_.clear();
     marks_.clear();
     current_ = -1;
     highlight_ = -1;
-    EndReset();
+    Q_EMIT ResetDone();
     NotifySelection();
 }
 
@@ -260,7 +238,7 @@ void TrackList::MoveTrack(int from, int to) {
         return;
     }
     following_ = -1;
-    BeginReset();
+    Q_EMIT ResetStarting();
     const auto move = [from, to](auto& entries) {
         const auto first = entries.begin() + std::min(from, to);
         const auto last = entries.begin() + std::max(from, to) + 1;
@@ -273,18 +251,18 @@ void TrackList::MoveTrack(int from, int to) {
     move(marks_);
     current_ = IndexAfterMove(current_, from, to);
     highlight_ = IndexAfterMove(highlight_, from, to);
-    EndReset();
+    Q_EMIT ResetDone();
     NotifySelection();
 }
 
 void TrackList::RenumberList() {
-    BeginReset();
+    Q_EMIT ResetStarting();
     for (size_t i = 0; i < numbers_.size(); ++i) {
         numbers_[i] = static_cast<int>(i) + 1;
     }
     highlight_ = -1;
     std::fill(marks_.begin(), marks_.end(), false);
-    EndReset();
+    Q_EMIT ResetDone();
     NotifySelection();
 }
 

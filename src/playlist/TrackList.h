@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <vector>
 
@@ -12,21 +13,6 @@ QByteArray FileNamePart(const QByteArray& path);
 // The file-name part of a path as the user reads it, cut to a length a line can show.
 QString ShownFileName(const QByteArray& path);
 
-// Told by the track list about every change, so that a view can follow. Entries are inserted
-// only at the end; texts change only through a reset.
-class TrackListObserver {
-  public:
-    virtual ~TrackListObserver() = default;
-    virtual void BeginAppend(int first, int last) = 0;
-    virtual void EndAppend() = 0;
-    virtual void BeginRemove(int index) = 0;
-    virtual void EndRemove() = 0;
-    virtual void BeginReset() = 0;
-    virtual void EndReset() = 0;
-    // The current index, the highlight, the marks or the marking mode may have changed.
-    virtual void SelectionChanged() = 0;
-};
-
 // The track list: the paths (ListA, never shown) and the display texts (ListB) kept
 // index-parallel, the current index, the highlight, the marking mode and the marks.
 //
@@ -36,12 +22,13 @@ class TrackListObserver {
 //
 // Reading an entry outside the list throws the list-index AppError; setting an index outside
 // −1 … Count()−1 has no effect.
-class TrackList {
+class TrackList : public QObject {
+    Q_OBJECT
+
   public:
     enum Which { ListA, ListB };
 
-    // At most one observer; nullptr detaches it.
-    void SetObserver(TrackListObserver* observer) { observer_ = observer; }
+    TrackList() = default;
 
     int Count() const { return static_cast<int>(paths_.size()); }
     const QByteArray& Path(int index) const;
@@ -91,10 +78,20 @@ class TrackList {
     // marked entry from both lists.
     void DeleteSelectedPair();
 
+  Q_SIGNALS:
+    // Every change, for any number of listeners to follow. Entries are inserted only at the end;
+    // texts change only through a reset.
+    void AppendStarting(int first, int last);
+    void AppendDone();
+    void RemoveStarting(int index);
+    void RemoveDone();
+    void ResetStarting();
+    void ResetDone();
+    // The current index, the highlight, the marks or the marking mode may have changed.
+    void SelectionChanged();
+
   private:
     void RemoveMarked();
-    void BeginReset();
-    void EndReset();
     void CheckIndex(int index) const;
     void FollowRemoval(const std::vector<bool>& removed);
     bool IsIndex(int index) const { return index >= -1 && index < Count(); }
@@ -109,5 +106,4 @@ class TrackList {
     int highlight_ = -1;
     int following_ = -1;
     bool marking_ = false;
-    TrackListObserver* observer_ = nullptr;
 };

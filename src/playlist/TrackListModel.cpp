@@ -4,11 +4,7 @@
 
 TrackListModel::TrackListModel(TrackList& tracks, QObject* parent)
     : QAbstractListModel(parent), tracks_(tracks) {
-    tracks_.SetObserver(this);
-}
-
-TrackListModel::~TrackListModel() {
-    tracks_.SetObserver(nullptr);
+    Follow();
 }
 
 int TrackListModel::rowCount(const QModelIndex& parent) const {
@@ -29,36 +25,25 @@ QVariant TrackListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void TrackListModel::BeginAppend(int first, int last) {
+void TrackListModel::Follow() {
+    connect(&tracks_, &TrackList::AppendStarting, this,
+            [this](int first, int last) { Begin([&] { beginInsertRows({}, first, last); }); });
+    connect(&tracks_, &TrackList::AppendDone, this, [this] { End([this] { endInsertRows(); }); });
+    connect(&tracks_, &TrackList::RemoveStarting, this,
+            [this](int index) { Begin([&] { beginRemoveRows({}, index, index); }); });
+    connect(&tracks_, &TrackList::RemoveDone, this, [this] { End([this] { endRemoveRows(); }); });
+    connect(&tracks_, &TrackList::ResetStarting, this,
+            [this] { Begin([this] { beginResetModel(); }); });
+    connect(&tracks_, &TrackList::ResetDone, this, [this] { End([this] { endResetModel(); }); });
+    connect(&tracks_, &TrackList::SelectionChanged, this, &TrackListModel::SelectionStateChanged);
+}
+
+void TrackListModel::Begin(const std::function<void()>& begin) {
     changing_ = true;
-    beginInsertRows(QModelIndex(), first, last);
+    begin();
 }
 
-void TrackListModel::EndAppend() {
-    endInsertRows();
+void TrackListModel::End(const std::function<void()>& end) {
+    end();
     changing_ = false;
-}
-
-void TrackListModel::BeginRemove(int index) {
-    changing_ = true;
-    beginRemoveRows(QModelIndex(), index, index);
-}
-
-void TrackListModel::EndRemove() {
-    endRemoveRows();
-    changing_ = false;
-}
-
-void TrackListModel::BeginReset() {
-    changing_ = true;
-    beginResetModel();
-}
-
-void TrackListModel::EndReset() {
-    endResetModel();
-    changing_ = false;
-}
-
-void TrackListModel::SelectionChanged() {
-    Q_EMIT SelectionStateChanged();
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <functional>
 
 #include "playlist/TrackList.h"
 
 // The display texts of a track list as a Qt list model. Every change of the list reaches the
 // views through the model's own signals; changes of the current index, the highlight, the
 // marks or the marking mode come as SelectionStateChanged, for the window to show.
-class TrackListModel : public QAbstractListModel, private TrackListObserver {
+class TrackListModel : public QAbstractListModel {
     Q_OBJECT
 
   public:
@@ -15,7 +16,6 @@ class TrackListModel : public QAbstractListModel, private TrackListObserver {
     static constexpr int kRowHeight = 13;
 
     explicit TrackListModel(TrackList& tracks, QObject* parent = nullptr);
-    ~TrackListModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -27,13 +27,9 @@ class TrackListModel : public QAbstractListModel, private TrackListObserver {
     void SelectionStateChanged();
 
   private:
-    void BeginAppend(int first, int last) override;
-    void EndAppend() override;
-    void BeginRemove(int index) override;
-    void EndRemove() override;
-    void BeginReset() override;
-    void EndReset() override;
-    void SelectionChanged() override;
+    void Follow();
+    void Begin(const std::function<void()>& begin);
+    void End(const std::function<void()>& end);
 
     TrackList& tracks_;
     bool changing_ = false;

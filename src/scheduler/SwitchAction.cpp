@@ -128,7 +128,7 @@ void Switch::ReportRefused(const QString& text, const QString& error) {
 }
 
 void Switch::FollowIdleReasons() {
-    idle_.Follow(IsActive(), player_.Playing(), acting_);
+    idle_.Follow(IsActive(), player_.IsPlaying(), acting_);
 }
 
 void Switch::WarnBeforeAction() {

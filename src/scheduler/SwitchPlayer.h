@@ -12,7 +12,7 @@ class SwitchPlayer {
     virtual TrackNow PlayingTrack() = 0;
     // A track plays, is paused, or opens to play.
     virtual bool TrackLoaded() = 0;
-    virtual bool Playing() = 0;
+    virtual bool IsPlaying() = 0;
     // The last track of the list plays and ends within `seconds`; a track whose length is not
     // known yet counts from its start.
     virtual bool LastTrackEndsWithin(int seconds) = 0;

@@ -40,8 +40,8 @@ TEST_F(BrokenMediaSystemChild, PlayAndTheFileCheckKeepTheListAndSayWhyOnce) {
         ASSERT_EQ(dialogs.errors.size(), 1);
         EXPECT_TRUE(dialogs.errors[0].startsWith("The media system is not usable: "))
             << dialogs.errors[0].toStdString();
-        EXPECT_FALSE(Main().Timer11.isActive());
-        EXPECT_FALSE(Main().Timer2.isActive());
+        EXPECT_FALSE(ThePlayer().TrackLoaded());
+        EXPECT_FALSE(ThePlayer().IsPlaying());
         EXPECT_FALSE(MP().IsOpen());
         EXPECT_EQ(Title(), kIdle);
         EXPECT_FALSE(Form2().GroupBox1->isVisible());

@@ -41,7 +41,7 @@ class CommandLineArmingTest : public MainWindowFixture {
     void CarryOut(const QList<QByteArray>& arguments) {
         const CommandLine line = ParseCommandLine(arguments, "/");
         ASSERT_EQ(line.outcome, CommandLine::Outcome::Run) << line.error.toStdString();
-        Main().CarryOut(line);
+        Outside().CarryOut(line);
     }
     int Stored(const char* key) {
         return IniFile(SettingsPath()).ReadInteger(QByteArrayLiteral("Nastaven\xED"), key, -1);
@@ -135,7 +135,7 @@ TEST_F(CommandLineArmingTest, ALaterStartHearsTheOutcomeBeforeAnyBox) {
         power.pendingChecks.clear();
         auto request = std::make_shared<RecordedRequest>(dialogs);
         const CommandLine line = ParseCommandLine(c.arguments, "/");
-        Main().CarryOutLaterStart(line, request);
+        Outside().CarryOutLaterStart(line, request);
         if (!power.pendingChecks.isEmpty()) {
             EXPECT_TRUE(request->answers.isEmpty());
             request->givenUp = c.givesUpBeforeTheAnswer;
@@ -160,9 +160,10 @@ TEST_F(CommandLineArmingTest, ALaterStartReplacesOneThatStillWaits) {
     power.deferChecks = true;
     auto first = std::make_shared<RecordedRequest>(dialogs);
     auto second = std::make_shared<RecordedRequest>(dialogs);
-    Main().CarryOutLaterStart(ParseCommandLine({"--in", "45m", "--action", "reboot"}, "/"), first);
-    Main().CarryOutLaterStart(ParseCommandLine({"--in", "20m", "--action", "poweroff"}, "/"),
-                              second);
+    Outside().CarryOutLaterStart(ParseCommandLine({"--in", "45m", "--action", "reboot"}, "/"),
+                                 first);
+    Outside().CarryOutLaterStart(ParseCommandLine({"--in", "20m", "--action", "poweroff"}, "/"),
+                                 second);
     EXPECT_EQ(first->answers,
               QStringList{QStringLiteral("Požadavek nahradilo pozdější spuštění Somniva.")});
     EXPECT_TRUE(second->answers.isEmpty());
@@ -184,7 +185,7 @@ TEST_F(CommandLineArmingTest, AZeroCountdownIsRefusedAsSpustitRefusesIt) {
     line.mode = SwitchMode::AfterCountdown;
     line.seconds = 0;
     Main().TheSwitch().SetAction(PowerActionOf(3));
-    Main().CarryOut(line);
+    Outside().CarryOut(line);
     EXPECT_FALSE(Main().TheSwitch().IsActive());
     EXPECT_EQ(Main().RadioGroup1->ItemIndex(), 1);
     EXPECT_EQ(Main().SRClock3->Text(), "00:00:00");

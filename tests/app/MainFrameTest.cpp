@@ -55,7 +55,7 @@ TEST_F(MainFrameTest, WithoutSettingsTheWindowOpensAtItsDesignPlace) {
     EXPECT_TRUE(Main().TrayIcon->Shown());
     EXPECT_EQ(Main().TrayIcon->Tip(), "Zastaveno");
     EXPECT_TRUE(Main().Timer1.isActive());
-    EXPECT_FALSE(Main().Timer11.isActive());
+    EXPECT_FALSE(ThePlayer().TrackLoaded());
     EXPECT_TRUE(Main().ExeDirectory().endsWith('/'));
 }
 
@@ -127,10 +127,10 @@ TEST_F(MainFrameTest, SaveWritesTheKeysInOrder) {
 
 TEST_F(MainFrameTest, ClosingSavesTheSettingsAndStopsThePlayerTimer) {
     Main().TheSwitch().SetMode(SwitchModeOf(1));
-    Main().Timer11.start();
+    PlayATone();
     Main().show();
     EXPECT_TRUE(Main().close());
-    EXPECT_FALSE(Main().Timer11.isActive());
+    EXPECT_FALSE(ThePlayer().TrackLoaded());
     EXPECT_EQ(IniFile(SettingsPath()).ReadInteger(kMain, "Kdy", -9), 1);
 }
 

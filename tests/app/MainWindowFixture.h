@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "app/Application.h"
+#include "app/Remote.h"
 #include "app/TMain1.h"
+#include "player/Player.h"
 #include "support/Fakes.h"
+#include "support/MediaFixtures.h"
 
 // The windows of the program on doubles of every service (a fake clock, recorded dialogs and
 // power), and a settings file in a temporary folder. A test may give the real power or
@@ -28,11 +32,32 @@ class MainWindowFixture : public ::testing::Test, protected FakeServices {
         }
         return *windows->main;
     }
+    Player& ThePlayer() {
+        Main();
+        return windows->player;
+    }
+    // What drives the program from outside its windows.
+    Remote& Outside() {
+        Main();
+        return *windows->remote;
+    }
     QString SettingsPath() const { return folder.filePath(QStringLiteral("somnivo.ini")); }
     // Lets the player finish opening what it was asked to play, a recovery chain included.
     void Settle() {
         // A recovery runs the file check first, which takes long under the address checks.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !Main().MP().IsOpening(); }, 40000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ThePlayer().Engine().IsOpening(); }, 40000));
+    }
+    // Plays a generated tone as the only entry of the list, until it has opened.
+    void PlayATone() {
+        QString error;
+        const QString media = MediaFixtureDir(&error);
+        ASSERT_FALSE(media.isEmpty()) << error.toStdString();
+        Main();
+        windows->tracks.ClearTracks();
+        windows->tracks.AppendTrack(QFile::encodeName(media + QStringLiteral("/tone.mp3")));
+        ThePlayer().PlayEntry(0);
+        Settle();
+        ASSERT_TRUE(ThePlayer().TrackLoaded());
     }
 
     // Where the player sends sound: set before the windows are made.

@@ -25,7 +25,7 @@ class MprisTest : public PlayerFixture {
     void SetUp() override {
         PlayerFixture::SetUp();
         ASSERT_TRUE(bus_.Started());
-        mpris_ = std::make_unique<MprisService>(Main(), Tracks(), *Form2().ListB->model());
+        mpris_ = std::make_unique<MprisService>(ThePlayer(), Tracks(), Outside());
         ASSERT_TRUE(mpris_->Publish(bus_.Connection()));
     }
 
@@ -110,10 +110,10 @@ TEST_F(MprisTest, CommandsDriveThePlayerAsItsButtons) {
 TEST_F(MprisTest, PositionVolumeAndIdentityReadBack) {
     Load({"tone.wav"});
     Playerctl({QStringLiteral("play")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().KnownLength() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ThePlayer().KnownLength() > 0; }, 5000));
     // Paused, the track stays where it was moved, whatever the machine's load.
     Playerctl({QStringLiteral("pause")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().State() == PlayerState::Paused; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ThePlayer().State() == PlayerState::Paused; }, 5000));
     Playerctl({QStringLiteral("position"), QStringLiteral("1.5")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return MP().Position() == 1500; }, 5000));
     EXPECT_EQ(Playerctl({QStringLiteral("position")}).toDouble(), 1.5);
@@ -225,11 +225,13 @@ TEST_F(MprisTest, OpenedNameWithANulIsLeftOutAndCounted) {
 }
 
 TEST_F(MprisTest, WithoutABusThePlayerPlaysSilently) {
-    MprisService alone(Main(), Tracks(), *Form2().ListB->model());
+    MprisService alone(ThePlayer(), Tracks(), Outside());
     EXPECT_FALSE(alone.Publish(QDBusConnection(QStringLiteral("no such connection"))));
     Load({"tone.wav"});
     Main().PlayClick();
-    EXPECT_EQ(Main().State(), PlayerState::Playing);
+    EXPECT_EQ(ThePlayer().State(), PlayerState::Opening);
+    Settle();
+    EXPECT_EQ(ThePlayer().State(), PlayerState::Playing);
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ TEST_F(NamedPipeTest, PlayTheFileCheckAndTheInformationWindowReturnAtOnce) {
         EXPECT_EQ(Tracks().Paths().contains(pipe.Path()), c.pipeKept);
         EXPECT_TRUE(Tracks().Paths().contains(Fixture("tone.wav")));
         EXPECT_TRUE(dialogs.errors.isEmpty());
+        ThePlayer().Stop();
         MP().Close();
-        Main().Timer11.stop();
     }
 }
 

@@ -77,10 +77,10 @@ class PlayThroughTest : public ::testing::TestWithParam<PlayThroughCase>, protec
         QList<Played> played;
         QElapsedTimer sinceServerAsked;
         sinceServerAsked.start();
-        QSignalSpy wrapped(&main, &TMain1::PlayListFinished);
+        QSignalSpy wrapped(&windows_->player, &Player::PlaylistFinished);
         const bool done = QTest::qWaitFor(
             [&] {
-                MediaPlayer& mp = main.MP();
+                MediaPlayer& mp = windows_->player.Engine();
                 if (mp.IsOpen() &&
                     (played.isEmpty() || played.last().path != mp.NativeFileName())) {
                     played << Played{mp.NativeFileName(), main.TitleText, 0, 0};
@@ -134,7 +134,7 @@ TEST_P(PlayThroughTest, EveryTrackPlaysToItsEndAndTheListStaysWhole) {
             EXPECT_NEAR(played[i].length, 2000, 300);
         }
     }
-    EXPECT_TRUE(windows_->main->Timer11.isActive());
+    EXPECT_TRUE(windows_->player.TrackLoaded());
     if (pulse_) {
         EXPECT_TRUE(streamSeen_) << "no stream reached the sound server";
     }

@@ -42,10 +42,10 @@ class PlayerFixture : public MainWindowFixture {
         MP().Play();
         // The end is the engine's end of the stream, which can come well after the last position.
         ASSERT_TRUE(QTest::qWaitFor([&] { return MP().Ended(); }, 5000));
-        Main().Timer11Timer();
+        ThePlayer().Follow();
         Settle();
     }
-    MediaPlayer& MP() { return Main().MP(); }
+    MediaPlayer& MP() { return ThePlayer().Engine(); }
 
     QString fixtures_;
 };

@@ -25,25 +25,25 @@ TEST_F(PlayerTest, ButtonsMoveThroughTheStates) {
     Main().PlayClick();  // no current index: the first track
     Settle();
     EXPECT_EQ(Tracks().CurrentIndex(), 0);
-    EXPECT_TRUE(Main().Timer11.isActive());
-    EXPECT_TRUE(Main().Timer2.isActive());
+    EXPECT_TRUE(ThePlayer().TrackLoaded());
+    EXPECT_TRUE(ThePlayer().IsPlaying());
     EXPECT_EQ(Main().TitleText, "tone.wav");
     Main().ScrollTitle();
     EXPECT_EQ(Title(), "tone.wav");
 
     Main().PauseClick();
     EXPECT_EQ(Title(), "Pauza");
-    EXPECT_TRUE(Main().Timer11.isActive());
-    EXPECT_FALSE(Main().Timer2.isActive());
-    Main().Timer11Timer();                     // the length is known
+    EXPECT_TRUE(ThePlayer().TrackLoaded());
+    EXPECT_FALSE(ThePlayer().IsPlaying());
+    ThePlayer().Follow();                      // the length is known
     Main().BarMouseDown(Qt::LeftButton, 105);  // moves where the pause will end
     Main().PauseClick();                       // resumes there
-    EXPECT_TRUE(Main().Timer2.isActive());
+    EXPECT_TRUE(ThePlayer().IsPlaying());
     EXPECT_GE(MP().Position(), 700);
 
     Main().StopClick();
     EXPECT_EQ(Title(), "Stop");
-    EXPECT_FALSE(Main().Timer11.isActive());
+    EXPECT_FALSE(ThePlayer().TrackLoaded());
     EXPECT_EQ(Main().Panel12->text(), "- - : - -");
     EXPECT_TRUE(MP().IsOpen());
     Main().PauseClick();  // stopped: nothing
@@ -63,14 +63,14 @@ TEST_F(PlayerTest, ButtonsMoveThroughTheStates) {
 
 TEST_F(PlayerTest, ListOfOneTrackPlaysAgainAndSetsTheFlag) {
     Load({"tone.mp3"});
-    Main().PlayCurrentTrack();
+    ThePlayer().PlayCurrentTrack();
     Settle();
-    Main().Timer11Timer();
+    ThePlayer().Follow();
     Settle();
     EXPECT_EQ(Main().Bar->maximum(), MP().Length());
     RunToTheEnd();
     EXPECT_TRUE(Main().TheSwitch().PlayListFinished());
-    EXPECT_TRUE(Main().Timer11.isActive());
+    EXPECT_TRUE(ThePlayer().TrackLoaded());
     EXPECT_LT(MP().Position(), 1000);
 }
 
@@ -124,10 +124,10 @@ TEST_F(PlayerTest, RecoveryGoesOnWithTheEntryAfterTheBadOne) {
         SCOPED_TRACE(c.what);
         Main().StopClick();
         Tracks().ClearTracks();
-        QSignalSpy finished(&Main(), &TMain1::PlayListFinished);
+        QSignalSpy finished(&ThePlayer(), &Player::PlaylistFinished);
         Load(c.list);
         Tracks().SetCurrentIndex(c.bad);
-        Main().PlayCurrentTrack();
+        ThePlayer().PlayCurrentTrack();
         Settle();
         ASSERT_EQ(Tracks().Count(), c.count);
         for (int i = 0; i < c.count; ++i) {
@@ -136,7 +136,7 @@ TEST_F(PlayerTest, RecoveryGoesOnWithTheEntryAfterTheBadOne) {
         }
         EXPECT_EQ(Form2().windowTitle(), QStringLiteral("Seznam: %1 skladeb").arg(c.count));
         EXPECT_EQ(!finished.isEmpty(), c.finished);
-        EXPECT_EQ(Main().Timer11.isActive(), c.next != nullptr);
+        EXPECT_EQ(ThePlayer().TrackLoaded(), c.next != nullptr);
         if (c.next == nullptr) {
             EXPECT_EQ(Title(), kIdle);
             continue;
@@ -153,11 +153,11 @@ TEST_F(PlayerTest, RecoveryComesToRestOnAListOfBadFiles) {
     Main().PlayClick();
     Settle();
     EXPECT_EQ(Tracks().Count(), 0);
-    EXPECT_FALSE(Main().Timer11.isActive());
-    EXPECT_FALSE(Main().Timer2.isActive());
+    EXPECT_FALSE(ThePlayer().TrackLoaded());
+    EXPECT_FALSE(ThePlayer().IsPlaying());
     EXPECT_FALSE(MP().IsOpen());
     EXPECT_EQ(Title(), kIdle);
-    Main().Timer11Timer();  // a stray tick finds nothing to report
+    ThePlayer().Follow();  // a stray tick finds nothing to report
     Settle();
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -166,10 +166,10 @@ TEST_F(PlayerTest, ATickThatCannotReadTheTrackRemovesItAndPlaysOn) {
     Load({"tone.wav", "tune.mid", "tone.mp3"});
     Tracks().SetCurrentIndex(1);
     Tracks().SetHighlight(1);
-    Main().PlayCurrentTrack();
+    ThePlayer().PlayCurrentTrack();
     Settle();
     MP().Close();  // the length can no longer be read, as with a length of 0
-    Main().Timer11Timer();
+    ThePlayer().Follow();
     Settle();
     ASSERT_EQ(Tracks().Count(), 2);
     EXPECT_EQ(Tracks().Path(1), Fixture("tone.mp3"));
@@ -178,7 +178,7 @@ TEST_F(PlayerTest, ATickThatCannotReadTheTrackRemovesItAndPlaysOn) {
     EXPECT_EQ(MP().NativeFileName(), Fixture("tone.mp3"));  // the check, then the one after
     EXPECT_EQ(Tracks().CurrentIndex(), 1);
     EXPECT_EQ(Main().TitleText, "tone.mp3 * ");
-    EXPECT_TRUE(Main().Timer11.isActive());
+    EXPECT_TRUE(ThePlayer().TrackLoaded());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
@@ -191,29 +191,29 @@ TEST_F(PlayerTest, ATickBeforeTheLengthIsKnownKeepsTheTrackPlaying) {
         Tracks().ClearTracks();
         Load({"tone.wav", name});
         Tracks().SetCurrentIndex(1);
-        Main().PlayCurrentTrack();
+        ThePlayer().PlayCurrentTrack();
         Settle();
         ASSERT_EQ(MP().Length(), 0) << "the case needs a length not known yet";
         Main().Panel16->setText("100%");  // as the track before left it
-        Main().Timer11Timer();
+        ThePlayer().Follow();
         Settle();
         EXPECT_EQ(Tracks().Count(), 2);
         EXPECT_EQ(Main().Panel16->text(), "0%");
         EXPECT_EQ(Main().Bar->value(), 0);
         EXPECT_EQ(MP().NativeFileName(), Fixture(name));
         EXPECT_EQ(Main().TitleText, name);
-        EXPECT_TRUE(Main().Timer11.isActive());
+        EXPECT_TRUE(ThePlayer().TrackLoaded());
     }
 }
 
 TEST_F(PlayerTest, ClearingTheListWhilePlayingEndsInIdle) {
     Load({"tone.wav", "tune.mid"});
-    Main().PlayCurrentTrack();
+    ThePlayer().PlayCurrentTrack();
     Settle();
     Tracks().ClearTracks();
     RunToTheEnd();
-    EXPECT_FALSE(Main().Timer11.isActive());
-    EXPECT_FALSE(Main().Timer2.isActive());
+    EXPECT_FALSE(ThePlayer().TrackLoaded());
+    EXPECT_FALSE(ThePlayer().IsPlaying());
     EXPECT_EQ(Title(), kIdle);
 }
 
@@ -222,7 +222,7 @@ TEST_F(PlayerTest, PlayWithAnEmptyListOffersTheFileDialogAndPlaysNothing) {
     Main().PlayClick();
     Settle();
     EXPECT_EQ(Tracks().Count(), 1);
-    EXPECT_FALSE(Main().Timer11.isActive());
+    EXPECT_FALSE(ThePlayer().TrackLoaded());
     EXPECT_EQ(dialogs.filters.size(), 1);
 }
 
@@ -235,9 +235,9 @@ TEST_F(PlayerTest, SeekingLandsWhereTheClickFallsOnTheBar) {
         ASSERT_EQ(PlaceOf(Main()).width, width);
         Tracks().ClearTracks();
         Load({"tone.wav"});
-        Main().PlayCurrentTrack();
+        ThePlayer().PlayCurrentTrack();
         Settle();
-        Main().Timer11Timer();
+        ThePlayer().Follow();
         Settle();
         ASSERT_EQ(Main().Bar->maximum(), 2000);
         Main().PauseClick();
@@ -251,8 +251,8 @@ TEST_F(PlayerTest, SeekingLandsWhereTheClickFallsOnTheBar) {
         EXPECT_EQ(Main().Bar->value(), 1000);
         Main().StopClick();
         Main().BarMouseDown(Qt::LeftButton, 0);
-        EXPECT_TRUE(Main().Timer11.isActive());
-        EXPECT_FALSE(Main().Timer2.isActive());
+        EXPECT_TRUE(ThePlayer().TrackLoaded());
+        EXPECT_FALSE(ThePlayer().IsPlaying());
         EXPECT_EQ(Title(), "Stop");
     }
 }
@@ -264,11 +264,11 @@ TEST_F(PlayerTest, PausedBeforeTheLengthIsKnownGoesOnWhereItStood) {
         SCOPED_TRACE(name);
         Tracks().ClearTracks();
         Load({name});
-        Main().PlayCurrentTrack();
+        ThePlayer().PlayCurrentTrack();
         Settle();
         // The engine learns the length some 400 ms in: the pause comes well before that.
         ASSERT_TRUE(QTest::qWaitFor([&] { return MP().Position() >= 30; }, 5000));
-        Main().Timer11Timer();
+        ThePlayer().Follow();
         ASSERT_EQ(MP().Length(), 0) << "the case needs a length not known yet";
         ASSERT_EQ(Main().Bar->value(), 0);
         Main().PauseClick();
@@ -276,7 +276,7 @@ TEST_F(PlayerTest, PausedBeforeTheLengthIsKnownGoesOnWhereItStood) {
         ASSERT_GE(paused, 30);
         Main().PlayClick();
         EXPECT_GE(MP().Position(), paused - 1);
-        EXPECT_TRUE(Main().Timer2.isActive());
+        EXPECT_TRUE(ThePlayer().IsPlaying());
         Main().StopClick();
     }
 }
@@ -309,16 +309,16 @@ TEST_F(PlayerTest, WheelUpMakesItLouder) {
 
 TEST_F(PlayerTest, TimeDisplayCountsOrRemains) {
     Load({"tone.wav"});
-    Main().PlayCurrentTrack();
+    ThePlayer().PlayCurrentTrack();
     Settle();
     MP().SetPosition(1500);
-    Main().Timer11Timer();
+    ThePlayer().Follow();
     Settle();
     EXPECT_EQ(Main().Panel12->text(), "00:01 ");
     EXPECT_EQ(Main().Panel16->text(), "75%");
     Main().Panel12Click();
     EXPECT_EQ(Main().TimeDisplayMode, "elapsed");
-    Main().Timer11Timer();
+    ThePlayer().Follow();
     Settle();
     EXPECT_EQ(Main().Panel12->text(), "- 00:00 ");
     Main().Panel12MouseMove();

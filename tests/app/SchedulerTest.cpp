@@ -215,14 +215,13 @@ TEST_F(SchedulerTest, TipShowsThePreviousTicksRemainingTime) {
 
 TEST_F(SchedulerTest, PlaylistModeFiresOnlyOnceTheListHasWrappedAfterArming) {
     Choose(2, 4);
-    Main().Timer11.start();
+    PlayATone();
     Main().TheSwitch().NotePlayListFinished();  // a wrap earlier in the evening
     Main().Spustit->click();
     EXPECT_EQ(TickUntilFired(4), -1);
     Main().TheSwitch().NotePlayListFinished();
     EXPECT_EQ(TickUntilFired(1), 1);
     EXPECT_EQ(power.calls, QStringList{"Hibernate"});
-    Main().Timer11.stop();
 }
 
 TEST_F(SchedulerTest, NoModeChosenNeverFires) {

@@ -28,7 +28,7 @@ class SleepTest : public PlayerFixture {
         Load({"tone.wav", "tone.mp3"});
         Main().PlayClick();
         Settle();
-        ASSERT_TRUE(Main().Timer2.isActive()) << Title().toStdString();
+        ASSERT_TRUE(ThePlayer().IsPlaying()) << Title().toStdString();
         MP().Pause();
     }
     void Arm(int mode, int secondsAhead) {
@@ -80,7 +80,7 @@ TEST_F(SleepTest, TheStreamFadesOverTheLastSecondsAndThePlayerStopsAtTheAction) 
     EXPECT_EQ(power.calls, QStringList{"PowerOff"});
     EXPECT_EQ(MP().StreamVolume(), 1);
     EXPECT_EQ(Title(), "Stop");
-    EXPECT_FALSE(Main().Timer11.isActive());
+    EXPECT_FALSE(ThePlayer().TrackLoaded());
 }
 
 TEST_F(SleepTest, StoppingOrPostponingDuringTheFadeRestoresTheStreamAtOnce) {

@@ -100,25 +100,25 @@ TEST_F(SoundServerTest, ItsDeathStopsThePlayerOnceAndANewServerPlaysAgain) {
     const QList<QByteArray> paths = Tracks().Paths();
     Main().PlayClick();
     Settle();
-    ASSERT_EQ(Main().State(), PlayerState::Playing);
+    ASSERT_EQ(ThePlayer().State(), PlayerState::Playing);
     ASSERT_TRUE(StreamReaches(*pulse_));
 
     pulse_->Kill();
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return Main().State() == PlayerState::Stopped && !MP().IsOpen(); }, 3000));
+        [&] { return ThePlayer().State() == PlayerState::Stopped && !MP().IsOpen(); }, 3000));
     QTest::qWait(1500);  // time for a second report, which must not come
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("Zvukový výstup")))
         << dialogs.errors[0].toStdString();
     EXPECT_EQ(Tracks().Paths(), paths);
-    EXPECT_FALSE(Main().Timer11.isActive());
+    EXPECT_FALSE(ThePlayer().TrackLoaded());
 
     PulseServer again;
     ASSERT_TRUE(again.Running()) << again.Failure().toStdString();
     const ScopedEnv address("PULSE_SERVER", again.Address().toUtf8());
     Main().PlayClick();
     Settle();
-    EXPECT_EQ(Main().State(), PlayerState::Playing);
+    EXPECT_EQ(ThePlayer().State(), PlayerState::Playing);
     EXPECT_TRUE(StreamReaches(again));
     EXPECT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(Tracks().Paths(), paths);
@@ -142,7 +142,7 @@ TEST_F(SoundServerTest, NoServerAtPlayKeepsTheList) {
 TEST_F(SoundServerTest, ABurstOfNextCollapsesIntoTheLastTrack) {
     SessionBus bus;
     ASSERT_TRUE(bus.Started());
-    MprisService mpris(Main(), Tracks(), *Form2().ListB->model());
+    MprisService mpris(ThePlayer(), Tracks(), Outside());
     ASSERT_TRUE(mpris.Publish(bus.Connection()));
     const QList<QByteArray> tracks = LongTracks(7);
     LoadPaths(tracks);
@@ -176,7 +176,7 @@ TEST_F(SoundServerTest, ABurstOfNextCollapsesIntoTheLastTrack) {
     QDBusConnection::disconnectFromBus(QStringLiteral("keys"));
 
     EXPECT_LT(longestGap, 1000);
-    EXPECT_EQ(Main().State(), PlayerState::Playing);
+    EXPECT_EQ(ThePlayer().State(), PlayerState::Playing);
     EXPECT_LT(opened, kCalls / 4);
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_EQ(Tracks().Paths(), tracks);

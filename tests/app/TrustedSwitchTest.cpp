@@ -173,7 +173,7 @@ TEST_F(TrustedSwitchTest, WithoutLogindArmingIsRefused) {
             realPower = &logindPower;
             testing::internal::CaptureStderr();
             if (fromCommandLine) {
-                Main().CarryOut(ParseCommandLine({"--in", "5s", "--action", "reboot"}, "/"));
+                Outside().CarryOut(ParseCommandLine({"--in", "5s", "--action", "reboot"}, "/"));
             } else {
                 Choose(1, 1);
                 Main().TheSwitch().SetDuration(FromHms(0, 0, 5));

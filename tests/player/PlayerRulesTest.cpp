@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/Error.h"
@@ -10,12 +11,12 @@ namespace {
 
 using namespace PlayerRules;
 
-TrackList ListOf(int count, int current) {
-    TrackList tracks;
+std::unique_ptr<TrackList> ListOf(int count, int current) {
+    auto tracks = std::make_unique<TrackList>();
     for (int i = 0; i < count; ++i) {
-        tracks.AppendTrack("/m/" + QByteArray::number(i) + ".mp3");
+        tracks->AppendTrack("/m/" + QByteArray::number(i) + ".mp3");
     }
-    tracks.SetCurrentIndex(current);
+    tracks->SetCurrentIndex(current);
     return tracks;
 }
 
@@ -32,14 +33,14 @@ TEST(PlayerRules, AdvanceAndStepBackWrapAndOnlyTheWrapSetsTheFlag) {
         {3, -1, 0, false, 0}, {0, -1, -1, false, -1},
     };
     for (const Case& c : cases) {
-        TrackList next = ListOf(c.count, c.current);
-        EXPECT_EQ(AdvanceToNextTrack(next), c.wrapped) << c.count << "/" << c.current;
-        EXPECT_EQ(next.CurrentIndex(), c.afterNext);
-        EXPECT_EQ(next.Highlight(), c.afterNext);
-        TrackList prev = ListOf(c.count, c.current);
-        StepToPreviousTrack(prev);
-        EXPECT_EQ(prev.CurrentIndex(), c.afterPrev) << c.count << "/" << c.current;
-        EXPECT_EQ(prev.Highlight(), c.afterPrev);
+        const auto next = ListOf(c.count, c.current);
+        EXPECT_EQ(AdvanceToNextTrack(*next), c.wrapped) << c.count << "/" << c.current;
+        EXPECT_EQ(next->CurrentIndex(), c.afterNext);
+        EXPECT_EQ(next->Highlight(), c.afterNext);
+        const auto prev = ListOf(c.count, c.current);
+        StepToPreviousTrack(*prev);
+        EXPECT_EQ(prev->CurrentIndex(), c.afterPrev) << c.count << "/" << c.current;
+        EXPECT_EQ(prev->Highlight(), c.afterPrev);
     }
 }
 
@@ -97,17 +98,17 @@ TEST(PlayerRules, PlayGoesOnAfterTheBadEntry) {
         {1, 0, true, -1, false}, {4, 1, false, 2, false}, {4, 3, false, 0, true},
     };
     for (const Case& c : cases) {
-        TrackList tracks = ListOf(c.count, c.bad);
+        const auto tracks = ListOf(c.count, c.bad);
         if (c.removed) {
-            tracks.RemoveTrack(c.bad);
+            tracks->RemoveTrack(c.bad);
         }
-        EXPECT_EQ(GoOnAfterBadEntry(tracks), c.wrapped) << c.count << "/" << c.bad;
-        EXPECT_EQ(tracks.CurrentIndex(), c.next) << c.count << "/" << c.bad;
-        EXPECT_EQ(tracks.Highlight(), c.next);
+        EXPECT_EQ(GoOnAfterBadEntry(*tracks), c.wrapped) << c.count << "/" << c.bad;
+        EXPECT_EQ(tracks->CurrentIndex(), c.next) << c.count << "/" << c.bad;
+        EXPECT_EQ(tracks->Highlight(), c.next);
     }
-    TrackList unknown = ListOf(3, -1);  // no entry was current: the first
-    EXPECT_FALSE(GoOnAfterBadEntry(unknown));
-    EXPECT_EQ(unknown.CurrentIndex(), 0);
+    const auto unknown = ListOf(3, -1);  // no entry was current: the first
+    EXPECT_FALSE(GoOnAfterBadEntry(*unknown));
+    EXPECT_EQ(unknown->CurrentIndex(), 0);
 }
 
 // A click lands at its share of the bar's own width.

@@ -79,10 +79,10 @@ TEST_F(FileCheckTest, StopEndsTheCheckEarly) {
 TEST_F(FileCheckTest, ThePlayersFileIsReopenedAndPlaysOnWhereItWas) {
     Load({"tone.wav", "tune.mid"});
     Tracks().SetCurrentIndex(1);
-    Main().PlayCurrentTrack();
+    ThePlayer().PlayCurrentTrack();
     Settle();
     MP().SetPosition(1200);
-    Main().Timer11Timer();
+    ThePlayer().Follow();
     Settle();
     Main().PauseClick();
     RunCheck();

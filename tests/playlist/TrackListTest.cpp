@@ -8,12 +8,10 @@
 
 namespace {
 
-TrackList MakeList(int count) {
-    TrackList tracks;
+void Fill(TrackList& tracks, int count) {
     for (int i = 0; i < count; ++i) {
         tracks.AppendTrack("/music/t" + QByteArray::number(i) + ".mp3");
     }
-    return tracks;
 }
 
 // The entries of ListB that count as selected, as "1,3".
@@ -61,7 +59,8 @@ TEST(TrackList, SelectionRequestsFollowTheMode) {
         {true, SelectAll, TrackList::ListA, 0, 2, 3, "1"},
     };
     for (const Case& c : cases) {
-        TrackList tracks = MakeList(5);
+        TrackList tracks;
+        Fill(tracks, 5);
         tracks.SetCurrentIndex(2);
         tracks.SetHighlight(3);
         tracks.SetMarkingMode(c.marking);
@@ -91,7 +90,8 @@ TEST(TrackList, SelectionRequestsFollowTheMode) {
 }
 
 TEST(TrackList, SwitchingModeDropsMarksAndKeepsIndexes) {
-    TrackList tracks = MakeList(4);
+    TrackList tracks;
+    Fill(tracks, 4);
     tracks.SetCurrentIndex(1);
     tracks.SetHighlight(2);
     tracks.SetMarkingMode(true);
@@ -119,7 +119,8 @@ TEST(TrackList, IndexesFollowRemovalsInSingleMode) {
         {1, 3, 2, 1, 2},   {-1, 0, 0, -1, -1}, {4, 4, 4, -1, -1},
     };
     for (const Case& c : cases) {
-        TrackList tracks = MakeList(5);
+        TrackList tracks;
+        Fill(tracks, 5);
         tracks.SetCurrentIndex(c.current);
         tracks.SetHighlight(c.highlight);
         tracks.RemoveTrack(c.removed);
@@ -159,7 +160,8 @@ TEST(TrackList, TextIsTheNameAsTheUserReadsIt) {
 }
 
 TEST(TrackList, AppendingAndClearing) {
-    TrackList tracks = MakeList(3);
+    TrackList tracks;
+    Fill(tracks, 3);
     tracks.SetCurrentIndex(1);
     tracks.SetHighlight(2);
     tracks.AppendTracks({"/a/x.mp3", "/a/y.wav"});
@@ -178,7 +180,8 @@ TEST(TrackList, AppendingAndClearing) {
 }
 
 TEST(TrackList, ReadsOutsideThrowSetsOutsideDoNothing) {
-    TrackList tracks = MakeList(5);
+    TrackList tracks;
+    Fill(tracks, 5);
     tracks.SetCurrentIndex(3);
     for (int index : {5, -1, 100}) {
         const QString expected = QStringLiteral("List index out of bounds (%1)").arg(index);
@@ -225,7 +228,8 @@ TEST(TrackList, RenumberListNumbersFromOneAndClearsHighlightAndMarks) {
 }
 
 TEST(TrackList, SyncSelectionAndDeleteSelectedPair) {
-    TrackList tracks = MakeList(5);
+    TrackList tracks;
+    Fill(tracks, 5);
     tracks.SetCurrentIndex(2);
     tracks.SyncSelection();  // no highlight: no current index either
     EXPECT_EQ(tracks.CurrentIndex(), -1);
@@ -249,7 +253,8 @@ TEST(TrackList, SyncSelectionAndDeleteSelectedPair) {
 }
 
 TEST(TrackList, DeleteSelectedPairInMarkingModeRemovesTheMarks) {
-    TrackList tracks = MakeList(6);
+    TrackList tracks;
+    Fill(tracks, 6);
     tracks.SetCurrentIndex(5);
     tracks.SetHighlight(2);
     tracks.SetMarkingMode(true);
@@ -266,7 +271,7 @@ TEST(TrackList, DeleteSelectedPairInMarkingModeRemovesTheMarks) {
 
 namespace {
 
-// The entries' numbers in list order, as "20134" for MakeList's paths.
+// The entries' numbers in list order, as "20134" for Fill's paths.
 QByteArray Order(const TrackList& tracks) {
     QByteArray order;
     for (int i = 0; i < tracks.Count(); ++i) {
@@ -293,7 +298,8 @@ TEST(TrackList, MoveTrackTakesIndexesAlongWithTheEntries) {
         {4, 1, "04123", 2, 4}, {3, 3, "01234", 1, 3},
     };
     for (const Case& c : cases) {
-        TrackList tracks = MakeList(5);
+        TrackList tracks;
+        Fill(tracks, 5);
         tracks.SetCurrentIndex(1);
         tracks.SetHighlight(3);
         tracks.MoveTrack(c.from, c.to);
@@ -303,7 +309,8 @@ TEST(TrackList, MoveTrackTakesIndexesAlongWithTheEntries) {
         EXPECT_EQ(tracks.Highlight(), c.highlight) << row;
     }
 
-    TrackList tracks = MakeList(5);
+    TrackList tracks;
+    Fill(tracks, 5);
     for (const auto& [from, to] : {std::pair{5, 0}, {0, 5}, {-1, 2}, {2, -1}}) {
         EXPECT_THROW(tracks.MoveTrack(from, to), AppError) << from << " to " << to;
     }
@@ -311,7 +318,8 @@ TEST(TrackList, MoveTrackTakesIndexesAlongWithTheEntries) {
 }
 
 TEST(TrackList, MarksMoveAlongAndInvertOnlyInMarkingMode) {
-    TrackList tracks = MakeList(5);
+    TrackList tracks;
+    Fill(tracks, 5);
     tracks.SetHighlight(2);
     tracks.InvertMarks();
     EXPECT_EQ(SelectedInB(tracks), QStringLiteral("2"));
@@ -392,7 +400,8 @@ TEST(TrackList, FollowingPlaceKeepsTheEntryAfterARemovedCurrentOne) {
          2},
     };
     for (const Case& c : cases) {
-        TrackList tracks = MakeList(5);
+        TrackList tracks;
+        Fill(tracks, 5);
         tracks.SetCurrentIndex(2);
         c.change(tracks);
         EXPECT_EQ(tracks.FollowingPlace(), c.place) << c.what;

@@ -17,7 +17,7 @@ class FakeSwitchPlayer : public SwitchPlayer {
   public:
     TrackNow PlayingTrack() override { return track; }
     bool TrackLoaded() override { return loaded; }
-    bool Playing() override { return track.playing; }
+    bool IsPlaying() override { return track.playing; }
     bool LastTrackEndsWithin(int) override { return lastEnding; }
     double StreamVolume() override { return volume; }
     void SetStreamVolume(double level) override { volume = level; }

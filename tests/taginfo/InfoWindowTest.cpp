@@ -54,7 +54,7 @@ TEST_F(InfoWindowTest, StepButtonsMoveTheCurrentEntryAndLeaveThePlayingTrack) {
                                      Tagged("tone.wav", "b.wav", "Second"),
                                      Tagged("tone.mp3", "c.mp3", "Third")};
     LoadPaths(paths);
-    Main().PlayCurrentTrack();
+    ThePlayer().PlayCurrentTrack();
     Settle();
     struct Case {
         const char* name;
@@ -72,7 +72,7 @@ TEST_F(InfoWindowTest, StepButtonsMoveTheCurrentEntryAndLeaveThePlayingTrack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QSignalSpy finished(&Main(), &TMain1::PlayListFinished);
+        QSignalSpy finished(&ThePlayer(), &Player::PlaylistFinished);
         Tracks().SetCurrentIndex(c.from);
         TForm4& window = Open();
         Settle();
@@ -84,7 +84,7 @@ TEST_F(InfoWindowTest, StepButtonsMoveTheCurrentEntryAndLeaveThePlayingTrack) {
         EXPECT_EQ(!finished.isEmpty(), c.finished);
         EXPECT_EQ(MP().NativeFileName(), paths[0]);
         EXPECT_TRUE(MP().IsOpen());
-        EXPECT_TRUE(Main().Timer11.isActive());
+        EXPECT_TRUE(ThePlayer().TrackLoaded());
         window.close();
     }
 }
@@ -105,7 +105,7 @@ TEST_F(InfoWindowTest, LookAtThePlayersFileGoesOnWhereItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Main().PlayCurrentTrack();
+        ThePlayer().PlayCurrentTrack();
         Settle();
         MP().SetPosition(1000);
         MP().Play();
@@ -122,8 +122,8 @@ TEST_F(InfoWindowTest, LookAtThePlayersFileGoesOnWhereItWas) {
         EXPECT_TRUE(MP().IsOpen());
         EXPECT_EQ(MP().NativeFileName(), path);
         EXPECT_GE(MP().Position(), before);
-        EXPECT_TRUE(Main().Timer11.isActive());
-        EXPECT_TRUE(Main().Timer2.isActive());
+        EXPECT_TRUE(ThePlayer().TrackLoaded());
+        EXPECT_TRUE(ThePlayer().IsPlaying());
         EXPECT_TRUE(QTest::qWaitFor([&] { return MP().Position() > before + 100; }, 5000));
         window.close();
     }
@@ -139,8 +139,8 @@ TEST_F(InfoWindowTest, FailedReadOfAnotherEntryLeavesThePlayerFollowingItsTrack)
         Tracks().ClearTracks();
         const QByteArray bad = other[0] == '/' ? QByteArray(other) : Fixture(other);
         LoadPaths({playing, bad});
-        QSignalSpy finished(&Main(), &TMain1::PlayListFinished);
-        Main().PlayCurrentTrack();
+        QSignalSpy finished(&ThePlayer(), &Player::PlaylistFinished);
+        ThePlayer().PlayCurrentTrack();
         Settle();
 
         TForm4& window = Open();
@@ -150,13 +150,13 @@ TEST_F(InfoWindowTest, FailedReadOfAnotherEntryLeavesThePlayerFollowingItsTrack)
         Settle();
         EXPECT_EQ(window.Edit7->text(), QFile::decodeName(bad));
         EXPECT_EQ(Fields(window), kEmpty);
-        EXPECT_TRUE(Main().Timer11.isActive());
+        EXPECT_TRUE(ThePlayer().TrackLoaded());
         EXPECT_EQ(MP().NativeFileName(), playing);
 
         RunToTheEnd();  // from the unreadable entry, the last: wraps to the first
         EXPECT_FALSE(finished.isEmpty());
         EXPECT_EQ(Tracks().CurrentIndex(), 0);
-        EXPECT_TRUE(Main().Timer11.isActive());
+        EXPECT_TRUE(ThePlayer().TrackLoaded());
         window.close();
     }
 }
@@ -164,14 +164,14 @@ TEST_F(InfoWindowTest, FailedReadOfAnotherEntryLeavesThePlayerFollowingItsTrack)
 TEST_F(InfoWindowTest, ThePlayersOwnFileGoneIsLeftToTheRecovery) {
     const QByteArray playing = Tagged("tone.wav", "vanishing.wav", "Gone");
     LoadPaths({playing, Fixture("tune.mid")});
-    Main().PlayCurrentTrack();
+    ThePlayer().PlayCurrentTrack();
     Settle();
     ASSERT_TRUE(QFile::remove(QFile::decodeName(playing)));
 
     TForm4& window = Open();
     Settle();
     EXPECT_EQ(Fields(window), kEmpty);
-    EXPECT_TRUE(Main().Timer11.isActive());
+    EXPECT_TRUE(ThePlayer().TrackLoaded());
     EXPECT_EQ(MP().NativeFileName(), Fixture("tune.mid"));
     EXPECT_EQ(Tracks().Count(), 1);
     window.close();
@@ -191,7 +191,7 @@ TEST_F(InfoWindowTest, TheMenuCommandOpensAWindowOnTheHighlightedEntry) {
 TEST_F(InfoWindowTest, ListWithoutCurrentEntryShowsNothingUntilAStep) {
     const QByteArray path = Tagged("tone.mp3", "a.mp3", "First");
     LoadPaths({path});
-    Main().PlayCurrentTrack();
+    ThePlayer().PlayCurrentTrack();
     Settle();
     MP().SetPosition(1000);
     MP().Play();
@@ -201,7 +201,7 @@ TEST_F(InfoWindowTest, ListWithoutCurrentEntryShowsNothingUntilAStep) {
     Settle();
     EXPECT_EQ(window.Edit7->text(), "");
     EXPECT_EQ(Fields(window), kEmpty);
-    EXPECT_TRUE(Main().Timer11.isActive());
+    EXPECT_TRUE(ThePlayer().TrackLoaded());
 
     window.SpeedButton3->click();  // no current entry: the first becomes current, no wrap
     Settle();
