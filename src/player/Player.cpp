@@ -361,7 +361,8 @@ void Player::Announce() {
         Q_EMIT TrackChanged();
     }
     const PlayerState state = State();
-    if (state != announcedState_ || std::exchange(stopTold_, false)) {
+    const bool stopAgain = std::exchange(stopTold_, false);
+    if (state != announcedState_ || stopAgain) {
         announcedState_ = state;
         AnnounceState(state);
     }

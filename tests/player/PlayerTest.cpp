@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTest>
+
+#include "player/Player.h"
+#include "playlist/TrackList.h"
+#include "support/Fakes.h"
+#include "support/MediaFixtures.h"
+
+namespace {
+
+// The player alone: a list, the engine on null outputs, a recorded volume, and no window.
+class PlayerAlone : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QString error;
+        media_ = MediaFixtureDir(&error);
+        ASSERT_FALSE(media_.isEmpty()) << error.toStdString();
+        const std::pair<void (Player::*)(), const char*> told[] = {
+            {&Player::Opening, "opening"}, {&Player::Playing, "playing"},
+            {&Player::Paused, "paused"},   {&Player::Stopped, "stopped"},
+            {&Player::Ended, "ended"},     {&Player::PlaylistFinished, "finished"}};
+        for (const auto& [signal, name] : told) {
+            QObject::connect(&player, signal, &player, [this, name = name] { heard << name; });
+        }
+    }
+    QByteArray Media(const char* name) const {
+        return QFile::encodeName(QDir(media_).filePath(QString::fromLatin1(name)));
+    }
+    void WaitFor(PlayerState state) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.State() == state; }, 20000));
+    }
+    // Lets the open track reach its end and the next look notice it.
+    void RunToTheEnd() {
+        MediaPlayer& engine = player.Engine();
+        engine.SetPosition(engine.Length() - 50);
+        engine.Play();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine.Ended(); }, 5000));
+        player.Follow();
+    }
+
+    TrackList tracks;
+    FakeVolume volume;
+    Player player{tracks, volume, MediaOutput::Null};
+    QStringList heard;
+    QString media_;
+};
+
+TEST_F(PlayerAlone, PlaysTheListThroughAndTellsEachStepOnce) {
+    tracks.AppendTracks({Media("tone.wav"), Media("tone.mp3")});
+    player.PlayEntry(0);
+    WaitFor(PlayerState::Playing);
+    EXPECT_EQ(heard, QStringList({"opening", "playing"}));
+    EXPECT_EQ(player.TrackSerial(), 1);
+    RunToTheEnd();
+    WaitFor(PlayerState::Playing);
+    EXPECT_EQ(player.NativeFileName(), Media("tone.mp3"));
+    EXPECT_EQ(player.TrackSerial(), 2);
+    RunToTheEnd();
+    WaitFor(PlayerState::Playing);
+    EXPECT_EQ(player.NativeFileName(), Media("tone.wav"));
+    EXPECT_EQ(heard, QStringList({"opening", "playing", "ended", "opening", "playing", "ended",
+                                  "finished", "opening", "playing"}));
+}
+
+TEST_F(PlayerAlone, ABadEntryIsSkippedWithoutAWindowToCheckTheList) {
+    tracks.AppendTracks({"/nowhere/gone.mp3", Media("tone.wav")});
+    player.PlayEntry(0);
+    WaitFor(PlayerState::Playing);
+    EXPECT_EQ(player.NativeFileName(), Media("tone.wav"));
+    EXPECT_TRUE(player.Recovering());
+    EXPECT_EQ(tracks.Count(), 2) << "only a check removes entries";
+}
+
+TEST_F(PlayerAlone, PauseStopAndAMoveKeepTheStatesTheButtonsShow) {
+    tracks.AppendTrack(Media("tone.wav"));
+    player.PlayEntry(0);
+    WaitFor(PlayerState::Playing);
+    QSignalSpy seeked(&player, &Player::Seeked);
+    player.MoveToPosition(800);
+    player.Pause();
+    EXPECT_EQ(player.State(), PlayerState::Paused);
+    player.MoveToPosition(500);  // a move while paused is where the resume starts
+    EXPECT_EQ(player.State(), PlayerState::Paused);
+    player.Pause();
+    EXPECT_EQ(player.State(), PlayerState::Playing);
+    ASSERT_EQ(seeked.size(), 3);
+    EXPECT_EQ(seeked.last().first().toLongLong(), 500);
+    heard.clear();
+    player.Stop();
+    EXPECT_FALSE(player.TrackLoaded());
+    EXPECT_TRUE(player.IsOpen());
+    // After Stop a move plays the file on while the player still counts as stopped; a second
+    // Stop is told again, so its controls show it.
+    player.MoveToPosition(300);
+    EXPECT_TRUE(player.TrackLoaded());
+    EXPECT_EQ(player.State(), PlayerState::Stopped);
+    player.Stop();
+    EXPECT_EQ(heard, QStringList({"stopped", "stopped"}));
+}
+
+TEST_F(PlayerAlone, TheVolumeIsWrittenOnlyWhenItChanges) {
+    QSignalSpy changed(&player, &Player::VolumeChanged);
+    struct Case {
+        int asked;
+        int level;
+        bool written;
+    };
+    const Case cases[] = {
+        {0, 0, false}, {100, 100, true}, {100, 100, false}, {300, 255, true}, {-5, 0, true}};
+    for (const Case& c : cases) {
+        const qsizetype before = volume.waveWrites.size();
+        player.SetVolumeLevel(c.asked);
+        EXPECT_EQ(player.VolumeLevel(), c.level) << c.asked;
+        EXPECT_EQ(volume.waveWrites.size() - before, c.written ? 1 : 0) << c.asked;
+    }
+    EXPECT_EQ(changed.size(), 3);
+    EXPECT_EQ(volume.midiWrites, volume.waveWrites);
+}
+
+}  // namespace
