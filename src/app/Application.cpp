@@ -29,6 +29,8 @@
 #include "playlist/PlayListFile.h"
 #include "playlist/TForm2.h"
 #include "scheduler/OutsideRequest.h"
+#include "scheduler/Switch.h"
+#include "scheduler/TVarovani.h"
 
 SomnivoApplication::SomnivoApplication(int& argc, char** argv, Dialogs& dialogs)
     : QApplication(argc, argv), dialogs_(dialogs) {
@@ -77,15 +79,21 @@ QString AutoPlayListOrReport(Dialogs& dialogs) {
 ProgramWindows::ProgramWindows(const Services& services, const QString& settingsFile,
                                MediaOutput output)
     : player(tracks, services.volume, output),
+      warning(std::make_unique<TVarovani>()),
+      theSwitch(std::make_unique<Switch>(
+          Switch::Services{services.clock, services.power, services.notifications}, *warning,
+          player)),
       main(std::make_unique<TMain1>(
-          services, tracks, player,
+          services, tracks, player, *theSwitch,
           KeptFiles{settingsFile, AutoPlayListOrReport(services.dialogs)})),
       remote(std::make_unique<Remote>(
-          player, main->TheSwitch(), tracks, services.dialogs,
+          player, *theSwitch, tracks, services.dialogs,
           [this](const QList<QByteArray>& paths) { playlist->DropFiles(paths); })),
       autor(&main->Autor()),
       playlist(&main->PlayList()),
       nastav(&main->Nastav()) {
+    QObject::connect(&player, &Player::PlaylistFinished, theSwitch.get(),
+                     &Switch::NotePlayListFinished);
     main->FollowRemote(*remote);
 }
 

@@ -15,6 +15,8 @@ class TAutor;
 class TMain1;
 class TForm2;
 class TNastav;
+class TVarovani;
+class Switch;
 struct Services;
 
 // The application object: title "Somnivo", and the general error report as the last catch for
@@ -45,6 +47,9 @@ struct ProgramWindows {
 
     TrackList tracks;
     Player player;
+    // The switch's own warning, for a desktop without notifications that show actions.
+    std::unique_ptr<TVarovani> warning;
+    std::unique_ptr<Switch> theSwitch;
     std::unique_ptr<TMain1> main;
     std::unique_ptr<Remote> remote;
     // The main window's own windows.

@@ -30,7 +30,6 @@
 #include "playlist/TForm2.h"
 #include "scheduler/Switch.h"
 #include "scheduler/TNastav.h"
-#include "scheduler/TVarovani.h"
 
 namespace {
 
@@ -75,19 +74,21 @@ QPushButton* MakeBigButton(QWidget* parent, const QRect& place, const QIcon& ico
 
 }  // namespace
 
-TMain1::TMain1(const Services& services, TrackList& tracks, Player& player, const KeptFiles& files)
+TMain1::TMain1(const Services& services, TrackList& tracks, Player& player, Switch& theSwitch,
+               const KeptFiles& files)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       services_(services),
       tracks_(tracks),
       player_(player),
+      switch_(theSwitch),
       settingsFile_(files.settings) {
     setWindowTitle(QStringLiteral("Somnivo"));
     setWindowIcon(Pictures::AppIcon());
     setFixedSize(359, 426);
     CreateControls();
-    CreateSwitch();
+    ConnectSwitch();
     ConnectEvents();
     CreateWindows(files.autoPlayList);
     ConnectPlayer();
@@ -305,7 +306,7 @@ void TMain1::SaveSettingsForSessionEnd() {
 
 void TMain1::FormClose() {
     player_.StopFollowing();
-    switch_->Close();
+    switch_.Close();
 }
 
 void TMain1::SpeedButton1Click() {

@@ -27,7 +27,6 @@ class TNastav;
 class TRadioGroup;
 class TSRClock;
 class TTrayIcon;
-class TVarovani;
 class TrackList;
 class TrayMenu;
 
@@ -45,15 +44,15 @@ class TMain1 : public QWidget {
     Q_OBJECT
 
   public:
-    // Shows `player` and the list it plays; both must outlive it.
-    TMain1(const Services& services, TrackList& tracks, Player& player, const KeptFiles& files);
+    // Shows `player`, the list it plays and the switch; they must outlive it.
+    TMain1(const Services& services, TrackList& tracks, Player& player, Switch& theSwitch,
+           const KeptFiles& files);
     ~TMain1() override;
 
     // The windows it made.
     TAutor& Autor() { return *autor_; }
     TForm2& PlayList() { return *playlist_; }
     TNastav& Nastav() { return *nastav_; }
-    TVarovani& Varovani() { return *varovani_; }
 
     // Controls, by their design names.
     QFrame* ToolBar1;
@@ -92,7 +91,7 @@ class TMain1 : public QWidget {
     TTrayIcon* TrayIcon;
 
     // The switch-off timer this window shows and drives.
-    Switch& TheSwitch() { return *switch_; }
+    Switch& TheSwitch() { return switch_; }
     const QString& ExeDirectory() const { return exeDirectory_; }
     // The title that scrolls in Panel11 while a track plays.
     QString TitleText;
@@ -180,7 +179,7 @@ class TMain1 : public QWidget {
     void ReadSettings();
     bool FormCloseQuery();
     void FormClose();
-    void CreateSwitch();
+    void ConnectSwitch();
     // Shows the switch's state and choices on the controls.
     void ShowSwitch();
     void ShowClocks();
@@ -200,6 +199,7 @@ class TMain1 : public QWidget {
     const Services services_;
     TrackList& tracks_;
     Player& player_;
+    Switch& switch_;
     QString settingsFile_;
     // The settings file could not be read at start, so it is not written in this run.
     bool settingsLeftAlone_ = false;
@@ -210,8 +210,6 @@ class TMain1 : public QWidget {
     // The track whose title the title panel scrolls.
     int shownSerial_ = 0;
     PlayerRules::WheelSteps volumeWheel_{3};
-    std::unique_ptr<TVarovani> varovani_;
-    std::unique_ptr<Switch> switch_;
     TAutor* autor_ = nullptr;
     std::unique_ptr<TForm2> playlist_;
     TNastav* nastav_ = nullptr;

@@ -9,9 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
-#include "player/Player.h"
 #include "scheduler/Switch.h"
-#include "scheduler/TVarovani.h"
 
 namespace {
 
@@ -19,63 +17,57 @@ const QColor kSilver(0xC0, 0xC0, 0xC0);
 
 }  // namespace
 
-void TMain1::CreateSwitch() {
-    varovani_ = std::make_unique<TVarovani>();
-    switch_ = std::make_unique<Switch>(
-        Switch::Services{services_.clock, services_.power, services_.notifications}, *varovani_,
-        player_);
-    connect(switch_.get(), &Switch::Changed, this, Handler(&TMain1::ShowSwitch));
-    connect(switch_.get(), &Switch::CountdownChanged, this, Handler(&TMain1::ShowClocks));
-    connect(&player_, &Player::PlaylistFinished, switch_.get(), &Switch::NotePlayListFinished);
-    connect(switch_.get(), &Switch::TipChanged, this,
+void TMain1::ConnectSwitch() {
+    connect(&switch_, &Switch::Changed, this, Handler(&TMain1::ShowSwitch));
+    connect(&switch_, &Switch::CountdownChanged, this, Handler(&TMain1::ShowClocks));
+    connect(&switch_, &Switch::TipChanged, this,
             [this](const QString& tip) { TrayIcon->SetTip(tip); });
     const auto tell = [this](const QString& text) { services_.dialogs.ShowMessage(this, text); };
-    connect(switch_.get(), &Switch::Refused, this, Reported(services_.dialogs, tell));
-    connect(switch_.get(), &Switch::Told, this, Reported(services_.dialogs, tell));
-    connect(switch_.get(), &Switch::Failed, this,
+    connect(&switch_, &Switch::Refused, this, Reported(services_.dialogs, tell));
+    connect(&switch_, &Switch::Told, this, Reported(services_.dialogs, tell));
+    connect(&switch_, &Switch::Failed, this,
             [this](const QString& text) { ReportError(services_.dialogs, text); });
     // The switch is active all the same when the settings cannot be kept.
-    connect(switch_.get(), &Switch::ArmedNow, this, Handler(&TMain1::SaveSettings));
-    connect(switch_.get(), &Switch::SessionEnding, this,
-            Handler(&TMain1::SaveAutoPlayListBeforeExit));
+    connect(&switch_, &Switch::ArmedNow, this, Handler(&TMain1::SaveSettings));
+    connect(&switch_, &Switch::SessionEnding, this, Handler(&TMain1::SaveAutoPlayListBeforeExit));
 }
 
 void TMain1::SpustitClick() {
     // The upper clock starts at the time the window was made: pressed at once, the switch would
     // wait almost a whole day without a word.
-    if (switch_->Mode() == SwitchMode::AtTime &&
-        ComesOnlyTomorrow(switch_->Target(), services_.clock.TimeOfDay()) &&
+    if (switch_.Mode() == SwitchMode::AtTime &&
+        ComesOnlyTomorrow(switch_.Target(), services_.clock.TimeOfDay()) &&
         !services_.dialogs.Ask(this,
                                QStringLiteral("Akce proběhne až zítra v %1. Opravdu nastavit?")
                                    .arg(SRClock2->Text()))) {
         return;
     }
-    switch_->Arm();
+    switch_.Arm();
 }
 
 void TMain1::ZastavitClick() {
-    switch_->Stop();
+    switch_.Stop();
 }
 
 void TMain1::Timer1Timer() {
-    switch_->Tick();
+    switch_.Tick();
 }
 
 void TMain1::RadioGroup1Click() {
-    switch_->SetMode(SwitchModeOf(RadioGroup1->ItemIndex()));
+    switch_.SetMode(SwitchModeOf(RadioGroup1->ItemIndex()));
 }
 
 void TMain1::RadioGroup2Click() {
-    switch_->SetAction(PowerActionOf(RadioGroup2->ItemIndex()));
+    switch_.SetAction(PowerActionOf(RadioGroup2->ItemIndex()));
 }
 
 void TMain1::ShowSwitch() {
-    const bool active = switch_->IsActive();
-    RadioGroup1->SetItemIndex(static_cast<int>(switch_->Mode()));
-    RadioGroup2->SetItemIndex(static_cast<int>(switch_->Action()));
+    const bool active = switch_.IsActive();
+    RadioGroup1->SetItemIndex(static_cast<int>(switch_.Mode()));
+    RadioGroup2->SetItemIndex(static_cast<int>(switch_.Action()));
     RadioGroup1->setEnabled(!active);
     RadioGroup2->setEnabled(!active);
-    Spustit->setEnabled(!active && !switch_->IsChecking());
+    Spustit->setEnabled(!active && !switch_.IsChecking());
     Zastavit->setEnabled(active);
     Spustit->setText(active ? QStringLiteral("Aktivováno") : QStringLiteral("Aktivovat vypínač"));
     Zastavit->setText(active ? QStringLiteral("Zastavit") : QStringLiteral("Zastaveno"));
@@ -84,19 +76,19 @@ void TMain1::ShowSwitch() {
 }
 
 void TMain1::ShowClocks() {
-    if (SRClock2->Value() != switch_->Target()) {
-        SRClock2->SetValue(switch_->Target());
+    if (SRClock2->Value() != switch_.Target()) {
+        SRClock2->SetValue(switch_.Target());
     }
-    if (SRClock3->Value() != switch_->Duration()) {
-        SRClock3->SetValue(switch_->Duration());
+    if (SRClock3->Value() != switch_.Duration()) {
+        SRClock3->SetValue(switch_.Duration());
     }
 }
 
 // The clocks take the colours of the mode; while the switch is active, neither takes input.
 void TMain1::FormShow() {
     const QColor strong = palette().color(QPalette::Active, QPalette::Highlight);
-    const bool active = switch_->IsActive();
-    switch (switch_->Mode()) {
+    const bool active = switch_.IsActive();
+    switch (switch_.Mode()) {
         case SwitchMode::AtTime:
             SRClock2->SetDigitColor(strong);
             SRClock3->SetDigitColor(kSilver);

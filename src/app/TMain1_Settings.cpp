@@ -41,9 +41,9 @@ void TMain1::ReadSettings() {
     RadioGroup2->SetItemIndex(ini.ReadInteger(kMain, "Akce", 0));
     const SwitchMode mode = SwitchModeOf(RadioGroup1->ItemIndex());
     const PowerAction action = PowerActionOf(RadioGroup2->ItemIndex());
-    switch_->SetMode(mode);
-    switch_->SetAction(action);
-    switch_->SetOptions(SwitchOptions::Read(ini, kMain));
+    switch_.SetMode(mode);
+    switch_.SetAction(action);
+    switch_.SetOptions(SwitchOptions::Read(ini, kMain));
 }
 
 void TMain1::SaveSettings() {
@@ -54,9 +54,9 @@ void TMain1::SaveSettings() {
     IniFile ini(settingsFile_);
     ini.Hold();
     WriteShownPlace(ini, kMain, *this);
-    ini.WriteInteger(kMain, "Kdy", static_cast<int>(switch_->Mode()));
-    ini.WriteInteger(kMain, "Akce", static_cast<int>(switch_->Action()));
-    switch_->Options().Write(ini, kMain);
+    ini.WriteInteger(kMain, "Kdy", static_cast<int>(switch_.Mode()));
+    ini.WriteInteger(kMain, "Akce", static_cast<int>(switch_.Action()));
+    switch_.Options().Write(ini, kMain);
     WriteShownPlace(ini, kPlayList, *playlist_);
     WriteShownPlace(ini, kTime, *nastav_);
     ini.Commit();

@@ -29,12 +29,12 @@ void TMain1::SRClock3MouseMove(int x) {
 
 void TMain1::SRClock2MouseDown(Qt::MouseButton button) {
     StepClock(SRClock2, clock2Group_, button);
-    switch_->SetTarget(SRClock2->Value());
+    switch_.SetTarget(SRClock2->Value());
 }
 
 void TMain1::SRClock3MouseDown(Qt::MouseButton button) {
     StepClock(SRClock3, clock3Group_, button);
-    switch_->SetDuration(SRClock3->Value());
+    switch_.SetDuration(SRClock3->Value());
 }
 
 void TMain1::StepClock(TSRClock* clock, int group, Qt::MouseButton button) {
@@ -55,12 +55,12 @@ void TMain1::StepClock(TSRClock* clock, int group, Qt::MouseButton button) {
 }
 
 void TMain1::NastavChosen(double value) {
-    switch (switch_->Mode()) {
+    switch (switch_.Mode()) {
         case SwitchMode::AtTime:
-            switch_->SetTarget(value);
+            switch_.SetTarget(value);
             break;
         case SwitchMode::AfterCountdown:
-            switch_->SetDuration(value);
+            switch_.SetDuration(value);
             break;
         default:
             break;

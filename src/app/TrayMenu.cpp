@@ -1,29 +1,34 @@
 #include "app/TrayMenu.h"
 
-TrayMenu::TrayMenu(Handlers handlers, QWidget* parent)
-    : QMenu(parent), handlers_(std::move(handlers)) {
-    ShowWindow = Item(QStringLiteral("Zobrazit Somnivo"), handlers_.show);
+#include "platform/Dialogs.h"
+#include "player/Player.h"
+#include "scheduler/Switch.h"
+
+TrayMenu::TrayMenu(Switch& theSwitch, Player& player, Dialogs& dialogs, WindowItems window,
+                   QWidget* parent)
+    : QMenu(parent), switch_(theSwitch), player_(player), dialogs_(dialogs) {
+    ShowWindow = Item(QStringLiteral("Zobrazit Somnivo"), std::move(window.show));
     addSeparator();
-    AfterThisTrack = Item(QStringLiteral("Vypnout po této skladbě"), handlers_.afterThisTrack);
-    Postpone = Item(QString(), handlers_.postpone);
-    StopSwitch = Item(QStringLiteral("Zastavit vypínač"), handlers_.stop);
+    AfterThisTrack =
+        Item(QStringLiteral("Vypnout po této skladbě"), [this] { switch_.ArmAfterThisTrack(); });
+    Postpone = Item(QString(), [this] { switch_.Postpone(); });
+    StopSwitch = Item(QStringLiteral("Zastavit vypínač"), [this] { switch_.Stop(); });
     addSeparator();
-    Options = Item(QStringLiteral("Možnosti…"), handlers_.options);
-    Quit = Item(QStringLiteral("Ukončit"), handlers_.quit);
+    Options = Item(QStringLiteral("Možnosti…"), std::move(window.options));
+    Quit = Item(QStringLiteral("Ukončit"), std::move(window.quit));
     connect(this, &QMenu::aboutToShow, this, &TrayMenu::Refresh);
     Refresh();
 }
 
-QAction* TrayMenu::Item(const QString& text, const std::function<void()>& handler) {
+QAction* TrayMenu::Item(const QString& text, std::function<void()> handler) {
     QAction* action = addAction(text);
-    connect(action, &QAction::triggered, this, [handler] { handler(); });
+    connect(action, &QAction::triggered, this, Reported(dialogs_, std::move(handler)));
     return action;
 }
 
 void TrayMenu::Refresh() {
-    const State state = handlers_.state();
-    AfterThisTrack->setVisible(state.playing);
-    Postpone->setText(QStringLiteral("Odložit o %1 min").arg(state.postponeMinutes));
-    Postpone->setVisible(state.switchActive);
-    StopSwitch->setVisible(state.switchActive);
+    AfterThisTrack->setVisible(player_.IsPlaying());
+    Postpone->setText(QStringLiteral("Odložit o %1 min").arg(switch_.Options().postponeMinutes));
+    Postpone->setVisible(switch_.IsActive());
+    StopSwitch->setVisible(switch_.IsActive());
 }

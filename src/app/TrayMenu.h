@@ -3,23 +3,23 @@
 #include <QMenu>
 #include <functional>
 
+class Dialogs;
+class Player;
+class Switch;
+
 // The menu of the notification-area icon: the switch and the player without the main window.
-// Each item calls its handler; the items that do not apply now are hidden.
+// The items that do not apply now are hidden; an item's failure is reported as a button's is.
 class TrayMenu : public QMenu {
     Q_OBJECT
 
   public:
-    struct State {
-        bool playing = false;
-        bool switchActive = false;
-        int postponeMinutes = 10;
-    };
-    struct Handlers {
-        std::function<State()> state;
-        std::function<void()> show, afterThisTrack, postpone, stop, options, quit;
+    // What only the main window does.
+    struct WindowItems {
+        std::function<void()> show, options, quit;
     };
 
-    TrayMenu(Handlers handlers, QWidget* parent);
+    TrayMenu(Switch& theSwitch, Player& player, Dialogs& dialogs, WindowItems window,
+             QWidget* parent);
 
     QAction* ShowWindow;
     QAction* AfterThisTrack;
@@ -32,7 +32,9 @@ class TrayMenu : public QMenu {
     void Refresh();
 
   private:
-    QAction* Item(const QString& text, const std::function<void()>& handler);
+    QAction* Item(const QString& text, std::function<void()> handler);
 
-    Handlers handlers_;
+    Switch& switch_;
+    Player& player_;
+    Dialogs& dialogs_;
 };

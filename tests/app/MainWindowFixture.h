@@ -11,6 +11,7 @@
 #include "app/Remote.h"
 #include "app/TMain1.h"
 #include "player/Player.h"
+#include "scheduler/TVarovani.h"
 #include "support/Fakes.h"
 #include "support/MediaFixtures.h"
 
@@ -35,6 +36,10 @@ class MainWindowFixture : public ::testing::Test, protected FakeServices {
     Player& ThePlayer() {
         Main();
         return windows->player;
+    }
+    TVarovani& Warning() {
+        Main();
+        return *windows->warning;
     }
     // What drives the program from outside its windows.
     Remote& Outside() {

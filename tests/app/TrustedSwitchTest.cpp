@@ -347,7 +347,7 @@ TEST_F(TrustedSwitchTest, WithoutNotificationsTheOwnWindowWarns) {
         Main().show();
         clock.Set(12, 0, 0);
         ArmCountdown(0, 30);
-        TVarovani& varovani = Main().Varovani();
+        TVarovani& varovani = Warning();
         ASSERT_TRUE(QTest::qWaitFor([&] { return varovani.isVisible(); }, 5000));
         EXPECT_EQ(varovani.Label1->text(), "Za 30 s: vypnout počítač.");
         EXPECT_EQ(varovani.Odlozit->text(), "Odložit o 10 min");
@@ -393,7 +393,7 @@ TEST_F(TrustedSwitchTest, TheWarningOutlivesTheNotificationServer) {
     ASSERT_TRUE(server.Started());
     DBusNotifications desktop(server.Connection());
     realNotifications = &desktop;
-    TVarovani& varovani = Main().Varovani();
+    TVarovani& varovani = Warning();
     ArmCountdown(0, 30);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server.Notified().isEmpty(); }, 5000));
     Tick(100);
