@@ -14,7 +14,9 @@
 
 #include "about/TAutor.h"
 #include "app/Pictures.h"
+#include "app/PlayerPanel.h"
 #include "app/Remote.h"
+#include "controls/Making.h"
 #include "controls/TRadioGroup.h"
 #include "controls/TSRClock.h"
 #include "controls/TSmoothBar.h"
@@ -30,49 +32,6 @@
 #include "playlist/TForm2.h"
 #include "scheduler/Switch.h"
 #include "scheduler/TNastav.h"
-
-namespace {
-
-QFrame* MakePanel(QWidget* parent, const QRect& place) {
-    auto* panel = new QFrame(parent);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setGeometry(place);
-    return panel;
-}
-
-QToolButton* MakeToolButton(QWidget* parent, const QRect& place, const QIcon& icon,
-                            const QString& hint) {
-    auto* button = new QToolButton(parent);
-    button->setGeometry(place);
-    button->setIcon(icon);
-    button->setIconSize(place.size() - QSize(6, 6));
-    button->setAutoRaise(true);
-    button->setToolTip(hint);
-    return button;
-}
-
-QLabel* MakeDisplay(QWidget* parent, const QRect& place, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    // The title panel shows file names, which may look like markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(place);
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-QPushButton* MakeBigButton(QWidget* parent, const QRect& place, const QIcon& icon,
-                           const QString& caption) {
-    auto* button = new QPushButton(icon, caption, parent);
-    button->setGeometry(place);
-    button->setIconSize(QSize(28, 28));
-    QFont bold = button->font();
-    bold.setBold(true);
-    button->setFont(bold);
-    return button;
-}
-
-}  // namespace
 
 TMain1::TMain1(const Services& services, TrackList& tracks, Player& player, Switch& theSwitch,
                const KeptFiles& files)
@@ -110,8 +69,9 @@ void TMain1::CreateWindows(const QString& autoPlayListFile) {
     connect(playlist_.get(), &TForm2::ViewFileInfoRequested, this,
             Handler(&TMain1::ShowTrackInfoWindow));
     // The toggle shows the list's state however the list was closed.
-    connect(playlist_.get(), &TForm2::Closed, this,
-            Reported(services_.dialogs, [this] { SpeedButton3->setAutoRaise(false); }));
+    connect(playlist_.get(), &TForm2::Closed, this, Reported(services_.dialogs, [this] {
+                playerView_->SpeedButton3->setAutoRaise(false);
+            }));
 }
 
 void TMain1::CreateControls() {
@@ -124,7 +84,6 @@ void TMain1::CreateControls() {
         MakeBigButton(this, {184, 376, 169, 41}, Pictures::StopIcon(), QStringLiteral("Zastaveno"));
     Zastavit->setEnabled(false);
     Timer1.setInterval(500);
-    Timer2.setInterval(200);
     TrayIcon = new TTrayIcon(this);
     TrayIcon->SetIcon(Pictures::AppIcon());
     TrayIcon->SetTip(QStringLiteral("Zastaveno"));
@@ -183,59 +142,9 @@ void TMain1::CreateScheduler() {
     SRClock3->setToolTip(hint);
 }
 
-void TMain1::CreatePlayerPanel() {
-    Panel3 = MakePanel(this, {8, 272, 345, 97});
-    QStyle* style = QApplication::style();
-    struct Button {
-        QToolButton** control;
-        int x;
-        QIcon icon;
-        const char* hint;
-    };
-    const Button buttons[] = {
-        {&Prev, 4, style->standardIcon(QStyle::SP_MediaSkipBackward), "Předchozí"},
-        {&Play, 39, style->standardIcon(QStyle::SP_MediaPlay), "Přehrát"},
-        {&Pause, 74, style->standardIcon(QStyle::SP_MediaPause), "Pauza"},
-        {&Stop, 109, style->standardIcon(QStyle::SP_MediaStop), "Stop"},
-        {&Next, 144, style->standardIcon(QStyle::SP_MediaSkipForward), "Další"},
-        {&Open, 190, Pictures::OpenIcon(), "Otevřít skladbu"},
-    };
-    for (const Button& b : buttons) {
-        *b.control = MakeToolButton(Panel3, {b.x, 58, 35, 35}, b.icon, QString::fromUtf8(b.hint));
-    }
-    SpeedButton3 = MakeToolButton(Panel3, {305, 58, 35, 37}, Pictures::PlaylistIcon(),
-                                  QStringLiteral("Zobrazit/skrýt seznam skladeb"));
-    SpeedButton3->setAutoRaise(false);
-    Bar = new TSmoothBar(Panel3);
-    Bar->setGeometry(4, 43, 300, 12);
-    Bar->setTextVisible(false);
-    Bar->setRange(0, 1);
-    Bar->setValue(0);
-    ScrollBar1 = new QScrollBar(Qt::Horizontal, Panel3);
-    ScrollBar1->setGeometry(5, 28, 298, 12);
-    ScrollBar1->setRange(0, 255);
-    ScrollBar1->setPageStep(1);
-    ScrollBar1->setToolTip(QStringLiteral("Hlasitost"));
-    Panel12 = MakeDisplay(Panel3, {4, 4, 53, 21}, QStringLiteral("- - : - -"));
-    Panel11 =
-        MakeDisplay(Panel3, {64, 4, 277, 21}, QStringLiteral("Přehrávač MP3 WAV WMA MID AVI MPEG"));
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setStyleHint(QFont::Monospace);
-    courier.setBold(true);
-    Panel11->setFont(courier);
-    QFont bold = Panel12->font();
-    bold.setBold(true);
-    Panel12->setFont(bold);
-    Panel12->setCursor(Qt::PointingHandCursor);
-    Panel13 = MakeDisplay(Panel3, {305, 26, 36, 16}, QStringLiteral("0%"));
-    Panel13->setCursor(Qt::PointingHandCursor);
-    Panel16 = MakeDisplay(Panel3, {305, 41, 36, 16}, QStringLiteral("0%"));
-}
-
 void TMain1::ConnectEvents() {
     connect(SpeedButton1, &QToolButton::clicked, this, Handler(&TMain1::SpeedButton1Click));
     connect(SpeedButton2, &QToolButton::clicked, this, Handler(&TMain1::SpeedButton2Click));
-    connect(SpeedButton3, &QToolButton::clicked, this, Handler(&TMain1::SpeedButton3Click));
     connect(SpeedButton8, &QToolButton::clicked, this, Handler(&TMain1::SpeedButton8Click));
     connect(RadioGroup1, &TRadioGroup::Click, this, Handler(&TMain1::RadioGroup1Click));
     connect(RadioGroup2, &TRadioGroup::Click, this, Handler(&TMain1::RadioGroup2Click));
@@ -258,7 +167,7 @@ void TMain1::FormCreate() {
     exeDirectory_ = Paths::ExeDirectory();
     ReadSettings();
     player_.ReadVolume();
-    ShowVolume(player_.VolumeLevel());
+    playerView_->ShowVolume(player_.VolumeLevel());
     ShowSwitch();
     TrayIcon->ShowIcon();
     Timer1.start();
@@ -323,8 +232,8 @@ void TMain1::SpeedButton2Click() {
 }
 
 void TMain1::SpeedButton3Click() {
-    const bool flat = SpeedButton3->autoRaise();
-    SpeedButton3->setAutoRaise(!flat);
+    const bool flat = playerView_->SpeedButton3->autoRaise();
+    playerView_->SpeedButton3->setAutoRaise(!flat);
     if (flat) {
         playlist_->close();
     } else {

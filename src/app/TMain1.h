@@ -8,16 +8,14 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
-#include "player/PlayerRules.h"
 
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
-class QScrollBar;
 class QToolButton;
 class Player;
+class PlayerPanel;
 class Remote;
 class Switch;
 class TAutor;
@@ -71,33 +69,14 @@ class TMain1 : public QWidget {
     QFrame* Panel2;
     TSRClock* SRClock3;
     QFrame* Panel3;
-    QToolButton* Prev;
-    QToolButton* Play;
-    QToolButton* Pause;
-    QToolButton* Stop;
-    QToolButton* Next;
-    QToolButton* Open;
-    QToolButton* SpeedButton3;
-    QProgressBar* Bar;
-    QScrollBar* ScrollBar1;
-    QLabel* Panel11;
-    QLabel* Panel12;
-    QLabel* Panel13;
-    QLabel* Panel16;
     QPushButton* Spustit;
     QPushButton* Zastavit;
     QTimer Timer1;
-    QTimer Timer2;
     TTrayIcon* TrayIcon;
 
     // The switch-off timer this window shows and drives.
     Switch& TheSwitch() { return switch_; }
     const QString& ExeDirectory() const { return exeDirectory_; }
-    // The title that scrolls in Panel11 while a track plays.
-    QString TitleText;
-    // "counting" or empty: Panel12 shows the elapsed time; "elapsed": the remaining time.
-    QString TimeDisplayMode;
-
     // Frame.
     // Writes the places and the choices; nothing when the file could not be read at start.
     void SaveSettings();
@@ -120,23 +99,10 @@ class TMain1 : public QWidget {
     void RadioGroup1Click();
     void RadioGroup2Click();
 
-    // Player.
+    // Player: the panel shows the player; Play and Open also reach the play list window.
+    PlayerPanel& PlayerView() { return *playerView_; }
     void PlayClick();
-    void PauseClick();
-    void StopClick();
-    void NextClick();
-    void PrevClick();
     void OpenClick();
-    void BarMouseDown(Qt::MouseButton button, int x);
-
-    // Player displays and volume.
-    void ScrollTitle();
-    void UpdateTimeDisplay();
-    void Panel12Click();
-    void Panel12MouseMove();
-    void Panel11MouseMove();
-    void Panel13MouseMove();
-    void Panel13Click();
 
     // Track information: a new information window on the current entry of the play list,
     // shown beside the other windows and owned by the play list window. Every call makes
@@ -159,7 +125,6 @@ class TMain1 : public QWidget {
     void FollowRemote(Remote& remote);
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -187,13 +152,6 @@ class TMain1 : public QWidget {
     void StepClock(TSRClock* clock, int group, Qt::MouseButton button);
     void NastavChosen(double value);
     void ConnectPlayer();
-    void ShowPlaying();
-    void ShowStill(const QString& title);
-    void ShowStopped();
-    void ShowPosition();
-    void ShowVolume(int level);
-    void PlayerPanelEvent(QObject* watched, QEvent* event);
-    bool VolumeWheel(QObject* watched, QEvent* event);
     void CreateSleepParts();
 
     const Services services_;
@@ -207,9 +165,7 @@ class TMain1 : public QWidget {
     QString exeDirectory_;
     int clock2Group_ = 0;
     int clock3Group_ = 0;
-    // The track whose title the title panel scrolls.
-    int shownSerial_ = 0;
-    PlayerRules::WheelSteps volumeWheel_{3};
+    PlayerPanel* playerView_ = nullptr;
     TAutor* autor_ = nullptr;
     std::unique_ptr<TForm2> playlist_;
     TNastav* nastav_ = nullptr;

@@ -29,7 +29,7 @@ TEST_F(BrokenMediaSystemChild, PlayAndTheFileCheckKeepTheListAndSayWhyOnce) {
     const QList<QByteArray> paths = Tracks().Paths();
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"Play", [&] { Main().PlayClick(); }},
-        {"Next", [&] { Main().NextClick(); }},
+        {"Next", [&] { Panel().NextClick(); }},
         {"file check", [&] { Form2().ClearBadFiles1->trigger(); }},
     };
     for (const auto& [name, act] : cases) {

@@ -173,28 +173,28 @@ TEST_F(MainFrameTest, PlaylistButtonTogglesTheWindowAndItsLook) {
     Main();
     QWidget* playlist = windows->playlist;
     EXPECT_FALSE(playlist->isVisible());
-    Main().SpeedButton3->click();
+    Panel().SpeedButton3->click();
     EXPECT_TRUE(playlist->isVisible());
-    EXPECT_TRUE(Main().SpeedButton3->autoRaise());
-    Main().SpeedButton3->click();
+    EXPECT_TRUE(Panel().SpeedButton3->autoRaise());
+    Panel().SpeedButton3->click();
     EXPECT_FALSE(playlist->isVisible());
-    EXPECT_FALSE(Main().SpeedButton3->autoRaise());
+    EXPECT_FALSE(Panel().SpeedButton3->autoRaise());
     // Closed by its own close box, the list is shown again by the next click.
-    Main().SpeedButton3->click();
+    Panel().SpeedButton3->click();
     playlist->close();
-    EXPECT_FALSE(Main().SpeedButton3->autoRaise());
-    Main().SpeedButton3->click();
+    EXPECT_FALSE(Panel().SpeedButton3->autoRaise());
+    Panel().SpeedButton3->click();
     EXPECT_TRUE(playlist->isVisible());
 }
 
 TEST_F(MainFrameTest, ALeftClickOnTheVolumePercentageStartsTheMixer) {
     Main().show();
-    QTest::mouseClick(Main().Panel13, Qt::RightButton);
+    QTest::mouseClick(Panel().Panel13, Qt::RightButton);
     EXPECT_EQ(mixer.starts, 0);
-    QTest::mouseClick(Main().Panel13, Qt::LeftButton);
+    QTest::mouseClick(Panel().Panel13, Qt::LeftButton);
     EXPECT_EQ(mixer.starts, 1);
     mixer.result = false;  // no mixer found: nothing to report
-    QTest::mouseClick(Main().Panel13, Qt::LeftButton);
+    QTest::mouseClick(Panel().Panel13, Qt::LeftButton);
     EXPECT_EQ(mixer.starts, 2);
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/Application.h"
+#include "app/PlayerPanel.h"
 #include "app/Remote.h"
 #include "app/TMain1.h"
 #include "player/Player.h"
@@ -33,6 +34,8 @@ class MainWindowFixture : public ::testing::Test, protected FakeServices {
         }
         return *windows->main;
     }
+    // The main window's view of the player.
+    PlayerPanel& Panel() { return Main().PlayerView(); }
     Player& ThePlayer() {
         Main();
         return windows->player;

@@ -100,7 +100,7 @@ TEST_F(MprisTest, CommandsDriveThePlayerAsItsButtons) {
             [&] { return StatusAndMetadata() == QString::fromUtf8(c.readBack); }, 5000))
             << StatusAndMetadata().toStdString();
         if (c.moves) {
-            Main().ScrollTitle();
+            Panel().ScrollTitle();
         }
         EXPECT_EQ(Title(), QString::fromUtf8(c.title));
         EXPECT_EQ(EngineMoves(), c.moves);
@@ -122,7 +122,8 @@ TEST_F(MprisTest, PositionVolumeAndIdentityReadBack) {
               QUrl::fromLocalFile(QString::fromLocal8Bit(Fixture("tone.wav"))).toString());
 
     Playerctl({QStringLiteral("volume"), QStringLiteral("0.25")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().ScrollBar1->value() == 64; }, 5000));  // of 255
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Panel().ScrollBar1->value() == 64; }, 5000));  // of 255
     EXPECT_NEAR(Playerctl({QStringLiteral("volume")}).toDouble(), 64.0 / 255, 0.001);
 
     EXPECT_EQ(Playerctl({QStringLiteral("-l")}), "somnivo");
@@ -151,7 +152,7 @@ TEST_F(MprisTest, VolumeIsClampedAndWhatIsNoNumberIsIgnored) {
                           {1.5, 255}, {-nan, 255}, {-0.5, 0}, {0.5, 128}};
     for (const Case& c : cases) {
         setVolume(c.volume);
-        EXPECT_EQ(Main().ScrollBar1->value(), c.level) << c.volume;
+        EXPECT_EQ(Panel().ScrollBar1->value(), c.level) << c.volume;
     }
 }
 

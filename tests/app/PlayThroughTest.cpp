@@ -83,7 +83,7 @@ class PlayThroughTest : public ::testing::TestWithParam<PlayThroughCase>, protec
                 MediaPlayer& mp = windows_->player.Engine();
                 if (mp.IsOpen() &&
                     (played.isEmpty() || played.last().path != mp.NativeFileName())) {
-                    played << Played{mp.NativeFileName(), main.TitleText, 0, 0};
+                    played << Played{mp.NativeFileName(), main.PlayerView().TitleText, 0, 0};
                 }
                 if (mp.IsOpen() && mp.NativeFileName() == played.last().path) {
                     played.last().position = mp.Position();

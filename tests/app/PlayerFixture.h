@@ -35,7 +35,7 @@ class PlayerFixture : public MainWindowFixture {
         Tracks().SetCurrentIndex(0);
         Tracks().SetHighlight(0);
     }
-    QString Title() { return Main().Panel11->text(); }
+    QString Title() { return Panel().Panel11->text(); }
     // Lets the current track run to its end and the next tick notice it.
     void RunToTheEnd() {
         MP().SetPosition(MP().Length() - 50);

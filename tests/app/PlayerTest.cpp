@@ -27,35 +27,35 @@ TEST_F(PlayerTest, ButtonsMoveThroughTheStates) {
     EXPECT_EQ(Tracks().CurrentIndex(), 0);
     EXPECT_TRUE(ThePlayer().TrackLoaded());
     EXPECT_TRUE(ThePlayer().IsPlaying());
-    EXPECT_EQ(Main().TitleText, "tone.wav");
-    Main().ScrollTitle();
+    EXPECT_EQ(Panel().TitleText, "tone.wav");
+    Panel().ScrollTitle();
     EXPECT_EQ(Title(), "tone.wav");
 
-    Main().PauseClick();
+    Panel().PauseClick();
     EXPECT_EQ(Title(), "Pauza");
     EXPECT_TRUE(ThePlayer().TrackLoaded());
     EXPECT_FALSE(ThePlayer().IsPlaying());
-    ThePlayer().Follow();                      // the length is known
-    Main().BarMouseDown(Qt::LeftButton, 105);  // moves where the pause will end
-    Main().PauseClick();                       // resumes there
+    ThePlayer().Follow();                       // the length is known
+    Panel().BarMouseDown(Qt::LeftButton, 105);  // moves where the pause will end
+    Panel().PauseClick();                       // resumes there
     EXPECT_TRUE(ThePlayer().IsPlaying());
     EXPECT_GE(MP().Position(), 700);
 
-    Main().StopClick();
+    Panel().StopClick();
     EXPECT_EQ(Title(), "Stop");
     EXPECT_FALSE(ThePlayer().TrackLoaded());
-    EXPECT_EQ(Main().Panel12->text(), "- - : - -");
+    EXPECT_EQ(Panel().Panel12->text(), "- - : - -");
     EXPECT_TRUE(MP().IsOpen());
-    Main().PauseClick();  // stopped: nothing
+    Panel().PauseClick();  // stopped: nothing
     EXPECT_EQ(Title(), "Stop");
-    Main().StopClick();
+    Panel().StopClick();
 
-    Main().NextClick();
+    Panel().NextClick();
     Settle();
     EXPECT_EQ(Tracks().CurrentIndex(), 1);
-    EXPECT_EQ(Main().TitleText, "tune.mid");
+    EXPECT_EQ(Panel().TitleText, "tune.mid");
     EXPECT_FALSE(Main().TheSwitch().PlayListFinished());
-    Main().NextClick();  // from the last: wraps, nothing has played to its end
+    Panel().NextClick();  // from the last: wraps, nothing has played to its end
     Settle();
     EXPECT_EQ(Tracks().CurrentIndex(), 0);
     EXPECT_TRUE(Main().TheSwitch().PlayListFinished());
@@ -67,7 +67,7 @@ TEST_F(PlayerTest, ListOfOneTrackPlaysAgainAndSetsTheFlag) {
     Settle();
     ThePlayer().Follow();
     Settle();
-    EXPECT_EQ(Main().Bar->maximum(), MP().Length());
+    EXPECT_EQ(Panel().Bar->maximum(), MP().Length());
     RunToTheEnd();
     EXPECT_TRUE(Main().TheSwitch().PlayListFinished());
     EXPECT_TRUE(ThePlayer().TrackLoaded());
@@ -122,7 +122,7 @@ TEST_F(PlayerTest, RecoveryGoesOnWithTheEntryAfterTheBadOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Main().StopClick();
+        Panel().StopClick();
         Tracks().ClearTracks();
         QSignalSpy finished(&ThePlayer(), &Player::PlaylistFinished);
         Load(c.list);
@@ -143,7 +143,7 @@ TEST_F(PlayerTest, RecoveryGoesOnWithTheEntryAfterTheBadOne) {
         }
         EXPECT_EQ(Tracks().CurrentIndex(), c.nextIndex);
         EXPECT_EQ(MP().NativeFileName(), Fixture(c.next));
-        EXPECT_EQ(Main().TitleText, QString::fromLatin1(c.next) + " * ");
+        EXPECT_EQ(Panel().TitleText, QString::fromLatin1(c.next) + " * ");
         EXPECT_EQ(Title(), MP().FileName());
     }
 }
@@ -177,7 +177,7 @@ TEST_F(PlayerTest, ATickThatCannotReadTheTrackRemovesItAndPlaysOn) {
     EXPECT_EQ(Form2().windowTitle(), "Seznam: 2 skladeb");
     EXPECT_EQ(MP().NativeFileName(), Fixture("tone.mp3"));  // the check, then the one after
     EXPECT_EQ(Tracks().CurrentIndex(), 1);
-    EXPECT_EQ(Main().TitleText, "tone.mp3 * ");
+    EXPECT_EQ(Panel().TitleText, "tone.mp3 * ");
     EXPECT_TRUE(ThePlayer().TrackLoaded());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -194,14 +194,14 @@ TEST_F(PlayerTest, ATickBeforeTheLengthIsKnownKeepsTheTrackPlaying) {
         ThePlayer().PlayCurrentTrack();
         Settle();
         ASSERT_EQ(MP().Length(), 0) << "the case needs a length not known yet";
-        Main().Panel16->setText("100%");  // as the track before left it
+        Panel().Panel16->setText("100%");  // as the track before left it
         ThePlayer().Follow();
         Settle();
         EXPECT_EQ(Tracks().Count(), 2);
-        EXPECT_EQ(Main().Panel16->text(), "0%");
-        EXPECT_EQ(Main().Bar->value(), 0);
+        EXPECT_EQ(Panel().Panel16->text(), "0%");
+        EXPECT_EQ(Panel().Bar->value(), 0);
         EXPECT_EQ(MP().NativeFileName(), Fixture(name));
-        EXPECT_EQ(Main().TitleText, name);
+        EXPECT_EQ(Panel().TitleText, name);
         EXPECT_TRUE(ThePlayer().TrackLoaded());
     }
 }
@@ -239,18 +239,18 @@ TEST_F(PlayerTest, SeekingLandsWhereTheClickFallsOnTheBar) {
         Settle();
         ThePlayer().Follow();
         Settle();
-        ASSERT_EQ(Main().Bar->maximum(), 2000);
-        Main().PauseClick();
+        ASSERT_EQ(Panel().Bar->maximum(), 2000);
+        Panel().PauseClick();
         for (const auto& [x, ms] : {std::pair{150, 1000}, {75, 500}, {299, 1993}, {0, 0}}) {
-            Main().BarMouseDown(Qt::LeftButton, x);
-            EXPECT_EQ(Main().Bar->value(), ms) << x;
+            Panel().BarMouseDown(Qt::LeftButton, x);
+            EXPECT_EQ(Panel().Bar->value(), ms) << x;
         }
-        Main().BarMouseDown(Qt::LeftButton, 150);
+        Panel().BarMouseDown(Qt::LeftButton, 150);
         EXPECT_EQ(Title(), "Pauza");
-        Main().BarMouseDown(Qt::RightButton, 10);
-        EXPECT_EQ(Main().Bar->value(), 1000);
-        Main().StopClick();
-        Main().BarMouseDown(Qt::LeftButton, 0);
+        Panel().BarMouseDown(Qt::RightButton, 10);
+        EXPECT_EQ(Panel().Bar->value(), 1000);
+        Panel().StopClick();
+        Panel().BarMouseDown(Qt::LeftButton, 0);
         EXPECT_TRUE(ThePlayer().TrackLoaded());
         EXPECT_FALSE(ThePlayer().IsPlaying());
         EXPECT_EQ(Title(), "Stop");
@@ -270,14 +270,14 @@ TEST_F(PlayerTest, PausedBeforeTheLengthIsKnownGoesOnWhereItStood) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return MP().Position() >= 30; }, 5000));
         ThePlayer().Follow();
         ASSERT_EQ(MP().Length(), 0) << "the case needs a length not known yet";
-        ASSERT_EQ(Main().Bar->value(), 0);
-        Main().PauseClick();
+        ASSERT_EQ(Panel().Bar->value(), 0);
+        Panel().PauseClick();
         const qint64 paused = MP().Position();
         ASSERT_GE(paused, 30);
         Main().PlayClick();
         EXPECT_GE(MP().Position(), paused - 1);
         EXPECT_TRUE(ThePlayer().IsPlaying());
-        Main().StopClick();
+        Panel().StopClick();
     }
 }
 
@@ -295,15 +295,15 @@ TEST_F(PlayerTest, WheelUpMakesItLouder) {
         {{60, 60}, false, notch}, {{-40, -40, -40}, false, -notch},
     };
     for (const Case& c : cases) {
-        Main().ScrollBar1->setValue(100);
+        Panel().ScrollBar1->setValue(100);
         for (const int angle : c.angles) {
             QWheelEvent wheel(QPointF(10, 6), QPointF(10, 6), QPoint(), QPoint(0, angle),
                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, c.inverted);
-            QApplication::sendEvent(Main().ScrollBar1, &wheel);
+            QApplication::sendEvent(Panel().ScrollBar1, &wheel);
         }
-        EXPECT_EQ(Main().ScrollBar1->value(), 100 + c.change) << c.angles.front();
-        EXPECT_EQ(Main().Panel13->text(),
-                  PlayerRules::PercentText(100 + c.change, Main().ScrollBar1->maximum()));
+        EXPECT_EQ(Panel().ScrollBar1->value(), 100 + c.change) << c.angles.front();
+        EXPECT_EQ(Panel().Panel13->text(),
+                  PlayerRules::PercentText(100 + c.change, Panel().ScrollBar1->maximum()));
     }
 }
 
@@ -314,15 +314,15 @@ TEST_F(PlayerTest, TimeDisplayCountsOrRemains) {
     MP().SetPosition(1500);
     ThePlayer().Follow();
     Settle();
-    EXPECT_EQ(Main().Panel12->text(), "00:01 ");
-    EXPECT_EQ(Main().Panel16->text(), "75%");
-    Main().Panel12Click();
-    EXPECT_EQ(Main().TimeDisplayMode, "elapsed");
+    EXPECT_EQ(Panel().Panel12->text(), "00:01 ");
+    EXPECT_EQ(Panel().Panel16->text(), "75%");
+    Panel().Panel12Click();
+    EXPECT_EQ(Panel().TimeDisplayMode, "elapsed");
     ThePlayer().Follow();
     Settle();
-    EXPECT_EQ(Main().Panel12->text(), "- 00:00 ");
-    Main().Panel12MouseMove();
-    EXPECT_EQ(Main().Panel12->toolTip(), "Čas zbývající");
+    EXPECT_EQ(Panel().Panel12->text(), "- 00:00 ");
+    Panel().Panel12MouseMove();
+    EXPECT_EQ(Panel().Panel12->toolTip(), "Čas zbývající");
 }
 
 TEST(PlayerVolume, StartUpReadsTheLevelAndWritesItBack) {
@@ -347,16 +347,16 @@ TEST(PlayerVolume, StartUpReadsTheLevelAndWritesItBack) {
         ProgramWindows windows(Services{clock, dialogs, power, volume, others.desktop,
                                         others.system, others.mixer, others.notifications},
                                QString(), MediaOutput::Null);
-        EXPECT_EQ(windows.main->ScrollBar1->value(), c.bar);
-        EXPECT_EQ(windows.main->Panel13->text(), c.percent);
+        EXPECT_EQ(windows.main->PlayerView().ScrollBar1->value(), c.bar);
+        EXPECT_EQ(windows.main->PlayerView().Panel13->text(), c.percent);
         EXPECT_EQ(volume.waveWrites.size(), c.writes ? 1 : 0);
         EXPECT_EQ(volume.midiWrites, volume.waveWrites);
         if (c.writes) {
             EXPECT_EQ(volume.waveWrites[0], c.wave);
         }
-        windows.main->ScrollBar1->setValue(255);
+        windows.main->PlayerView().ScrollBar1->setValue(255);
         EXPECT_EQ(volume.waveWrites.last(), 0xFFFFFFFFu);
-        EXPECT_EQ(windows.main->Panel13->text(), "100%");
+        EXPECT_EQ(windows.main->PlayerView().Panel13->text(), "100%");
     }
 }
 

@@ -62,11 +62,11 @@ TEST_F(ShownNamesTest, EveryPlaceShowsTheFileNameLiterally) {
         info->close();
         Main().PlayClick();
         Settle();
-        Main().ScrollTitle();
-        EXPECT_TRUE(Shown(Main().Panel11).contains(c.shown)) << "title panel";
-        Main().Panel11MouseMove();
-        EXPECT_TRUE(ShownTip(Main().Panel11->toolTip()).endsWith(c.shown)) << "title hint";
-        Main().StopClick();
+        Panel().ScrollTitle();
+        EXPECT_TRUE(Shown(Panel().Panel11).contains(c.shown)) << "title panel";
+        Panel().Panel11MouseMove();
+        EXPECT_TRUE(ShownTip(Panel().Panel11->toolTip()).endsWith(c.shown)) << "title hint";
+        Panel().StopClick();
         Form2().ClearBadFiles1->trigger();
         EXPECT_EQ(Shown(Form2().Label1), c.shown) << "file check";
     }

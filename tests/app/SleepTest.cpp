@@ -147,7 +147,7 @@ TEST_F(SleepTest, FinishingTheTrackWaitsAtZeroUntilItEndsOrTheLimit) {
         }
         EXPECT_EQ(power.calls, QStringList{"PowerOff"}) << runToEnd;
         EXPECT_EQ(MP().StreamVolume(), 1);
-        Main().StopClick();
+        Panel().StopClick();
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(SleepTest, TrayMenuShowsWhatAppliesNow) {
     Arm(1, 600);
     EXPECT_EQ(visible(), (QList<bool>{true, true, true}));
     EXPECT_EQ(menu.Postpone->text(), "Odložit o 10 min");
-    Main().StopClick();
+    Panel().StopClick();
     EXPECT_EQ(visible(), (QList<bool>{false, true, true}));
     EXPECT_TRUE(menu.ShowWindow->isVisible() && menu.Options->isVisible() &&
                 menu.Quit->isVisible());

@@ -475,7 +475,7 @@ TEST_F(TrustedSwitchTest, TheMusicKeepsTheMachineAwakeAndTheLastTrackWarns) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Main().TheSwitch().IsActive(); }, 5000));
     EXPECT_TRUE(notifications.sent.isEmpty());  // the first of two tracks plays
     EXPECT_TRUE(heldAre({armed, playing}));
-    Main().NextClick();
+    Panel().NextClick();
     Settle();
     Tick();
     EXPECT_EQ(notifications.Bodies(), QStringList{"Po této skladbě: režim spánku."});
@@ -489,15 +489,15 @@ TEST_F(TrustedSwitchTest, TheMusicKeepsTheMachineAwakeAndTheLastTrackWarns) {
     EXPECT_TRUE(Main().TheSwitch().IsActive());
     EXPECT_TRUE(logind_->ActionCalls().isEmpty());
 
-    Main().PauseClick();
+    Panel().PauseClick();
     Tick();
     EXPECT_TRUE(heldAre({armed}));
-    Main().PauseClick();
+    Panel().PauseClick();
     Tick();
     EXPECT_TRUE(heldAre({armed, playing}));
     Main().Zastavit->click();
     EXPECT_TRUE(heldAre({playing}));
-    Main().StopClick();
+    Panel().StopClick();
     Tick();
     EXPECT_TRUE(heldAre({}));
 }

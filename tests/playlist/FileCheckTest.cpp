@@ -84,7 +84,7 @@ TEST_F(FileCheckTest, ThePlayersFileIsReopenedAndPlaysOnWhereItWas) {
     MP().SetPosition(1200);
     ThePlayer().Follow();
     Settle();
-    Main().PauseClick();
+    Panel().PauseClick();
     RunCheck();
     EXPECT_GE(MP().Position(), 1200);
     EXPECT_TRUE(QTest::qWaitFor([&] { return MP().Position() > 1300; }, 5000));  // playing

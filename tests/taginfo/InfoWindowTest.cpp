@@ -96,12 +96,12 @@ TEST_F(InfoWindowTest, LookAtThePlayersFileGoesOnWhereItWas) {
     LoadPaths({path});
     struct Case {
         const char* name;
-        void (TMain1::*put)();
+        void (PlayerPanel::*put)();
     };
     const Case cases[] = {
         {"playing", nullptr},
-        {"paused", &TMain1::PauseClick},
-        {"stopped", &TMain1::StopClick},
+        {"paused", &PlayerPanel::PauseClick},
+        {"stopped", &PlayerPanel::StopClick},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,7 +110,7 @@ TEST_F(InfoWindowTest, LookAtThePlayersFileGoesOnWhereItWas) {
         MP().SetPosition(1000);
         MP().Play();
         if (c.put != nullptr) {
-            (Main().*c.put)();
+            (Panel().*c.put)();
         }
         const qint64 before = MP().Position();
         ASSERT_GE(before, 1000);
