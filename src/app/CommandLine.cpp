@@ -293,7 +293,7 @@ class Parser {
             Fail(QStringLiteral("volba „--action“ je uvedena dvakrát"));
         } else if (!action) {
             Fail(QStringLiteral("neznámá akce %1 (volba --action); platí poweroff, reboot, logout, "
-                                "suspend a hibernate")
+                                "suspend, hibernate a stop")
                      .arg(Quoted(value)));
         } else {
             line_.action = action;
@@ -344,7 +344,8 @@ QString HelpText() {
         "  --after-playlist   aktivuje vypínač po skončení přehrávání\n"
         "  --action AKCE      co udělat: poweroff (vypnout počítač), reboot (restartovat),\n"
         "                     logout (odhlásit uživatele), suspend (úsporný režim),\n"
-        "                     hibernate (režim spánku); bez ní naposledy zvolená akce\n"
+        "                     hibernate (režim spánku), stop (jen zastavit hudbu);\n"
+        "                     bez ní naposledy zvolená akce\n"
         "  --cancel           zastaví vypínač\n"
         "  --hidden           spustí program skrytý v oznamovací oblasti\n"
         "  --play             začne přehrávat: od prvního uvedeného souboru, bez souborů\n"

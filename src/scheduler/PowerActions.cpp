@@ -9,6 +9,7 @@ const QList<PowerActionInfo>& PowerActions() {
         {PowerAction::LogOff, "odhlásit uživatele", "logout", PowerRequest::LogOff, true},
         {PowerAction::Standby, "úsporný režim", "suspend", PowerRequest::Suspend, false},
         {PowerAction::Hibernate, "režim spánku", "hibernate", PowerRequest::Hibernate, false},
+        {PowerAction::StopMusic, "jen zastavit hudbu", "stop", std::nullopt, false},
     };
     return kActions;
 }
@@ -29,7 +30,7 @@ QString PowerActionText(PowerAction action) {
 
 std::optional<PowerRequest> RequestOf(PowerAction action) {
     const PowerActionInfo* info = InfoOf(action);
-    return info != nullptr ? std::optional(info->request) : std::nullopt;
+    return info != nullptr ? info->request : std::nullopt;
 }
 
 std::optional<PowerAction> PowerActionNamed(const QByteArray& name) {

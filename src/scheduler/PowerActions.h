@@ -8,15 +8,16 @@
 #include "platform/Power.h"
 
 // What the switch does: the items of "Co udělat?" in their order.
-enum class PowerAction : unsigned { ShutDown, Restart, LogOff, Standby, Hibernate };
+enum class PowerAction : unsigned { ShutDown, Restart, LogOff, Standby, Hibernate, StopMusic };
 
 // Everything the program knows of one action, in one row.
 struct PowerActionInfo {
     PowerAction action;
     const char* text;        // the item's text, UTF-8 ("vypnout počítač")
     const char* optionName;  // the command line's name ("poweroff")
-    PowerRequest request;    // what logind is asked
-    bool endsSession;        // the program is ended by force: what it keeps is saved first
+    // What logind is asked; none for an action of the program's own.
+    std::optional<PowerRequest> request;
+    bool endsSession;  // the program is ended by force: what it keeps is saved first
 };
 
 // Every action, in the order of the items.
@@ -34,7 +35,7 @@ constexpr PowerAction PowerActionOf(int itemIndex) {
 // The action's item text ("vypnout počítač"); empty for no action.
 QString PowerActionText(PowerAction action);
 
-// The system's request for the action; none for no action.
+// The system's request for the action; none for no action, or one the program does itself.
 std::optional<PowerRequest> RequestOf(PowerAction action);
 
 // The action named so on the command line; none for an unknown name.
@@ -43,6 +44,6 @@ std::optional<PowerAction> PowerActionNamed(const QByteArray& name);
 // Whether the action ends the program by force; false for no action.
 bool EndsSession(PowerAction action);
 
-// Performs the action once; `done` gets the system's answer. No action does nothing and returns
-// false.
+// Performs the action once; `done` gets the system's answer. An action without a request does
+// nothing and returns false.
 bool PerformPowerAction(Power& power, PowerAction action, bool interactive, Power::Done done);

@@ -39,6 +39,11 @@ void Switch::EndFadeAtAction() {
 void Switch::PerformChosenAction() {
     const PowerAction action = action_;
     if (!RequestOf(action)) {
+        // The program's own action: the music stops, the computer is left alone.
+        if (InfoOf(action) != nullptr) {
+            player_.StopPlaying();
+            FollowIdleReasons();
+        }
         return;
     }
     if (EndsSession(action)) {

@@ -64,6 +64,11 @@ TEST(CommandLine, ArgumentsGiveModeActionTargetAndExitCode) {
          SwitchMode::AfterPlayList,
          0,
          PowerAction::LogOff},
+        {{"--in", "45m", "--action=stop"},
+         Outcome::Run,
+         SwitchMode::AfterCountdown,
+         2700,
+         PowerAction::StopMusic},
         {{"--in", "10m", "--action", "suspend"},
          Outcome::Run,
          SwitchMode::AfterCountdown,
@@ -137,8 +142,8 @@ TEST(CommandLine, ErrorsNameTheBadArgumentInCzech) {
          "„pět minut“ není doba jako 90s, 45m, 1h30m nebo 1:30:00 (volba --in)"},
         {{"--in", "25h"}, "doba „25h“ není kratší než 24 hodin (volba --in)"},
         {{"--in", "5m", "--action", "sleep"},
-         "neznámá akce „sleep“ (volba --action); platí poweroff, reboot, logout, suspend a "
-         "hibernate"},
+         "neznámá akce „sleep“ (volba --action); platí poweroff, reboot, logout, suspend, "
+         "hibernate a stop"},
         {{"--action", "reboot"},
          "volba „--action“ platí jen spolu s --at, --in nebo --after-playlist"},
         {{"--at", "8:00", "--after-playlist"},

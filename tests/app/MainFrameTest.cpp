@@ -69,7 +69,8 @@ TEST_F(MainFrameTest, StoredChoicesAreClampedToTheGroups) {
     const Case cases[] = {
         {"0x2", "1", 2, 1},
         {"abc", "$3", 0, 3},
-        {"7", "9", 2, 4},
+        {"7", "9", 2, 5},
+        {"1", "5", 1, 5},
         {"-5", "-1", -1, -1},
     };
     for (const Case& c : cases) {

@@ -224,6 +224,27 @@ TEST_F(SchedulerTest, PlaylistModeFiresOnlyOnceTheListHasWrappedAfterArming) {
     EXPECT_EQ(power.calls, QStringList{"Hibernate"});
 }
 
+// The sixth item stops the player and the switch; the system is neither asked nor kept awake.
+TEST_F(SchedulerTest, JustStoppingTheMusicLeavesTheComputerAlone) {
+    ASSERT_EQ(Main().RadioGroup2->Count(), 6);
+    PlayATone();
+    Choose(1, 5);
+    Main().TheSwitch().SetDuration(FromHms(0, 0, 2));
+    Main().Spustit->click();
+    ASSERT_TRUE(Main().TheSwitch().IsActive());
+    for (int i = 0; i < 6 && Main().TheSwitch().IsActive(); ++i) {
+        clock.Advance(500);
+        Main().TheSwitch().Tick();
+    }
+    EXPECT_FALSE(Main().TheSwitch().IsActive());
+    EXPECT_FALSE(ThePlayer().TrackLoaded());
+    EXPECT_EQ(ThePlayer().State(), PlayerState::Stopped);
+    EXPECT_TRUE(power.calls.isEmpty());
+    EXPECT_TRUE(power.checks.isEmpty());
+    EXPECT_TRUE(power.locks.isEmpty());
+    EXPECT_EQ(Tip(), "Zastaveno");
+}
+
 TEST_F(SchedulerTest, NoModeChosenNeverFires) {
     Choose(-1, 0);
     Main().SpustitClick();

@@ -74,7 +74,7 @@ TEST(PowerActionTable, EachItemHasOneRowReadTheSameEverywhere) {
         int item;
         const char* text;
         const char* name;
-        PowerRequest request;
+        std::optional<PowerRequest> request;
         bool endsSession;
     };
     const Case cases[] = {
@@ -83,6 +83,8 @@ TEST(PowerActionTable, EachItemHasOneRowReadTheSameEverywhere) {
         {2, "odhlásit uživatele", "logout", PowerRequest::LogOff, true},
         {3, "úsporný režim", "suspend", PowerRequest::Suspend, false},
         {4, "režim spánku", "hibernate", PowerRequest::Hibernate, false},
+        // The program stops its own player: nothing to ask the system.
+        {5, "jen zastavit hudbu", "stop", std::nullopt, false},
     };
     ASSERT_EQ(PowerActions().size(), std::size(cases));
     for (const Case& c : cases) {
@@ -95,7 +97,7 @@ TEST(PowerActionTable, EachItemHasOneRowReadTheSameEverywhere) {
         EXPECT_EQ(EndsSession(action), c.endsSession);
     }
     // No item chosen, or a name nobody knows, is no action.
-    for (int item : {-1, 5}) {
+    for (int item : {-1, 6}) {
         EXPECT_EQ(InfoOf(PowerActionOf(item)), nullptr);
         EXPECT_TRUE(PowerActionText(PowerActionOf(item)).isEmpty());
         EXPECT_FALSE(RequestOf(PowerActionOf(item)).has_value());
