@@ -21,6 +21,11 @@ SwitchOptions SwitchOptions::Read(const IniFile& ini, const QByteArray& section)
     read.finishTrack = ini.ReadInteger(section, "Dohrat", defaults.finishTrack ? 1 : 0) > 0;
     read.finishTrackMaxMinutes =
         ini.ReadInteger(section, "DohratMax", defaults.finishTrackMaxMinutes);
+    read.activityPostpones =
+        ini.ReadInteger(section, "Aktivita", defaults.activityPostpones ? 1 : 0) > 0;
+    read.graceMinutes = ini.ReadInteger(section, "Prodleva", defaults.graceMinutes);
+    read.resumeWhereStopped =
+        ini.ReadInteger(section, "Pokracovat", defaults.resumeWhereStopped ? 1 : 0) > 0;
     return read.Clamped();
 }
 
@@ -30,6 +35,9 @@ void SwitchOptions::Write(IniFile& ini, const QByteArray& section) const {
     ini.WriteInteger(section, "Ztlumeni", fadeSeconds);
     ini.WriteInteger(section, "Dohrat", finishTrack ? 1 : 0);
     ini.WriteInteger(section, "DohratMax", finishTrackMaxMinutes);
+    ini.WriteInteger(section, "Aktivita", activityPostpones ? 1 : 0);
+    ini.WriteInteger(section, "Prodleva", graceMinutes);
+    ini.WriteInteger(section, "Pokracovat", resumeWhereStopped ? 1 : 0);
 }
 
 SwitchOptions SwitchOptions::Clamped() const {
@@ -38,5 +46,6 @@ SwitchOptions SwitchOptions::Clamped() const {
     clamped.postponeMinutes = Clamp(postponeMinutes, kPostpone);
     clamped.fadeSeconds = Clamp(fadeSeconds, kFade);
     clamped.finishTrackMaxMinutes = Clamp(finishTrackMaxMinutes, kFinishMax);
+    clamped.graceMinutes = Clamp(graceMinutes, kGrace);
     return clamped;
 }

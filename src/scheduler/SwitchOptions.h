@@ -15,6 +15,7 @@ struct SwitchOptions {
     static constexpr Range kPostpone{1, 120};
     static constexpr Range kFade{0, 300};
     static constexpr Range kFinishMax{1, 180};
+    static constexpr Range kGrace{0, 60};
 
     // Seconds of warning before the action; 0 warns not at all.
     int warningSeconds = 60;
@@ -26,6 +27,12 @@ struct SwitchOptions {
     bool finishTrack = false;
     // ...but never longer than this many minutes.
     int finishTrackMaxMinutes = 15;
+    // Input on the desktop during the warning postpones the action, as "Odložit" does.
+    bool activityPostpones = true;
+    // Minutes between the music's stop and the action; 0 acts when the music stops.
+    int graceMinutes = 0;
+    // The next Play of the track the switch stopped goes on where it stopped.
+    bool resumeWhereStopped = true;
 
     // Missing or unreadable values give the defaults; out-of-range ones are taken to the range.
     static SwitchOptions Read(const IniFile& ini, const QByteArray& section);

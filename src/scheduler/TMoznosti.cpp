@@ -31,6 +31,10 @@ TMoznosti::TMoznosti(QWidget* mainWindow) : QDialog(mainWindow) {
     Dohrat = new QCheckBox(QStringLiteral("Před akcí dohrát skladbu"), this);
     DohratMax = MakeSpin(SwitchOptions::kFinishMax, minutes, this);
     connect(Dohrat, &QCheckBox::toggled, DohratMax, &QWidget::setEnabled);
+    Aktivita = new QCheckBox(QStringLiteral("Odložit, když jsem u počítače"), this);
+    Prodleva = MakeSpin(SwitchOptions::kGrace, minutes, this);
+    Prodleva->setSpecialValueText(QStringLiteral("nečekat"));
+    Pokracovat = new QCheckBox(QStringLiteral("Příště pokračovat, kde jsem usnul"), this);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Varovat před akcí:"), Varovani);
@@ -38,6 +42,9 @@ TMoznosti::TMoznosti(QWidget* mainWindow) : QDialog(mainWindow) {
     form->addRow(QStringLiteral("Ztlumit hudbu před akcí:"), Ztlumeni);
     form->addRow(Dohrat);
     form->addRow(QStringLiteral("Na konec skladby čekat nejvýše:"), DohratMax);
+    form->addRow(QStringLiteral("Po zastavení hudby počkat s akcí:"), Prodleva);
+    form->addRow(Aktivita);
+    form->addRow(Pokracovat);
 
     auto* buttons = new QDialogButtonBox(this);
     OK = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -61,6 +68,9 @@ void TMoznosti::SetOptions(const SwitchOptions& options) {
     Dohrat->setChecked(clamped.finishTrack);
     DohratMax->setValue(clamped.finishTrackMaxMinutes);
     DohratMax->setEnabled(clamped.finishTrack);
+    Aktivita->setChecked(clamped.activityPostpones);
+    Prodleva->setValue(clamped.graceMinutes);
+    Pokracovat->setChecked(clamped.resumeWhereStopped);
 }
 
 SwitchOptions TMoznosti::Options() const {
@@ -70,5 +80,8 @@ SwitchOptions TMoznosti::Options() const {
     options.fadeSeconds = Ztlumeni->value();
     options.finishTrack = Dohrat->isChecked();
     options.finishTrackMaxMinutes = DohratMax->value();
+    options.activityPostpones = Aktivita->isChecked();
+    options.graceMinutes = Prodleva->value();
+    options.resumeWhereStopped = Pokracovat->isChecked();
     return options;
 }

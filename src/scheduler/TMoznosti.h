@@ -8,8 +8,9 @@ class QCheckBox;
 class QPushButton;
 class QSpinBox;
 
-// The options dialog "Možnosti": how the switch warns, postpones, fades the music out and
-// finishes the track. Modal; OK accepts, "Zrušit" leaves everything as it was.
+// The options dialog "Možnosti": how the switch warns, postpones, fades the music out, finishes
+// the track and waits after the music, whether the user's presence postpones it, and whether
+// the music goes on where it stopped. Modal; OK accepts, "Zrušit" leaves everything as it was.
 class TMoznosti : public QDialog {
     Q_OBJECT
 
@@ -24,6 +25,9 @@ class TMoznosti : public QDialog {
     QSpinBox* Ztlumeni;
     QCheckBox* Dohrat;
     QSpinBox* DohratMax;
+    QCheckBox* Aktivita;
+    QSpinBox* Prodleva;
+    QCheckBox* Pokracovat;
     QPushButton* OK;
     QPushButton* Zrusit;
 };

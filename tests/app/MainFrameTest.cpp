@@ -67,11 +67,8 @@ TEST_F(MainFrameTest, StoredChoicesAreClampedToTheGroups) {
         int action;
     };
     const Case cases[] = {
-        {"0x2", "1", 2, 1},
-        {"abc", "$3", 0, 3},
-        {"7", "9", 2, 5},
-        {"1", "5", 1, 5},
-        {"-5", "-1", -1, -1},
+        {"0x2", "1", 2, 1}, {"abc", "$3", 0, 3},  {"7", "9", 2, 5},
+        {"1", "5", 1, 5},   {"-5", "-1", -1, -1},
     };
     for (const Case& c : cases) {
         WriteSettings("[" + kMain + "]\r\nKdy=" + c.kdy + "\r\nAkce=" + c.akce + "\r\n");
@@ -110,12 +107,14 @@ TEST_F(MainFrameTest, SaveWritesTheKeysInOrder) {
                                      "]\r\nLeft=40\r\nTop=50\r\nHeight=458\r\nWidth=365\r\n"
                                      "Kdy=1\r\nAkce=3\r\nVarovani=60\r\nOdlozit=10\r\n"
                                      "Ztlumeni=30\r\nDohrat=0\r\nDohratMax=15\r\n"
+                                     "Aktivita=1\r\nProdleva=0\r\nPokracovat=1\r\n"
                                      "[PlayList]\r\nLeft=";
     EXPECT_TRUE(text.startsWith(expectedStart)) << text.constData();
-    const QList<QByteArray> keys = {"Left",      "Top",      "Height",  "Width",    "Kdy",
-                                    "Akce",      "Varovani", "Odlozit", "Ztlumeni", "Dohrat",
-                                    "DohratMax", "Left",     "Top",     "Height",   "Width",
-                                    "Left",      "Top",      "Height",  "Width"};
+    const QList<QByteArray> keys = {"Left",      "Top",      "Height",   "Width",      "Kdy",
+                                    "Akce",      "Varovani", "Odlozit",  "Ztlumeni",   "Dohrat",
+                                    "DohratMax", "Aktivita", "Prodleva", "Pokracovat", "Left",
+                                    "Top",       "Height",   "Width",    "Left",       "Top",
+                                    "Height",    "Width"};
     QList<QByteArray> written;
     for (const QByteArray& line : text.split('\n')) {
         if (line.contains('=')) {

@@ -156,7 +156,10 @@ TEST_F(SleepTest, OptionsRoundTripThroughTheSettingsFileAndZrusitKeepsThem) {
                                .postponeMinutes = 3,
                                .fadeSeconds = 90,
                                .finishTrack = true,
-                               .finishTrackMaxMinutes = 40};
+                               .finishTrackMaxMinutes = 40,
+                               .activityPostpones = false,
+                               .graceMinutes = 5,
+                               .resumeWhereStopped = false};
     SetOptions(chosen);
     const IniFile ini(SettingsPath());
     EXPECT_EQ(SwitchOptions::Read(ini, kMain), chosen);
