@@ -193,13 +193,17 @@ QList<NotificationMock::Notification> NotificationMock::Notified() const {
         if (args.size() < 8) {
             continue;
         }
-        const QVariantMap hints = qdbus_cast<QVariantMap>(Unwrapped(args[6]));
+        QVariantMap hints = qdbus_cast<QVariantMap>(Unwrapped(args[6]));
+        for (QVariant& hint : hints) {
+            hint = Unwrapped(hint);
+        }
         notified << Notification{Unwrapped(args[1]).toUInt(),
                                  Unwrapped(args[2]).toString(),
                                  Unwrapped(args[3]).toString(),
                                  Unwrapped(args[4]).toString(),
                                  Unwrapped(args[5]).toStringList(),
-                                 Unwrapped(hints.value(QStringLiteral("urgency"))).toInt()};
+                                 hints.value(QStringLiteral("urgency")).toInt(),
+                                 hints};
     }
     return notified;
 }

@@ -78,6 +78,8 @@ class NotificationMock : public DBusMock {
         QString body;
         QStringList actions;
         int urgency;
+        // Every hint, its value unwrapped.
+        QVariantMap hints;
     };
     // The Notify calls received, oldest first.
     QList<Notification> Notified() const;
