@@ -161,6 +161,12 @@ void LogindMock::AddManagerMethod(const QString& name, const QString& in, const 
     AddMethod(kManager, name, in, out, code);
 }
 
+void LogindMock::EmitManagerSignal(const QString& name, const QString& signature,
+                                   const QVariantList& arguments) {
+    MockCall(QStringLiteral("EmitSignal"),
+             {kManager, name, signature, QVariant::fromValue(arguments)});
+}
+
 void LogindMock::SetManagerProperty(const QString& name, const QVariant& value) {
     const QDBusMessage added = MockCall(QStringLiteral("AddProperty"),
                                         {kManager, name, QVariant::fromValue(QDBusVariant(value))});

@@ -58,6 +58,9 @@ class LogindMock : public DBusMock {
     // Adds a method to the Manager interface, as python code for dbusmock.
     void AddManagerMethod(const QString& name, const QString& in, const QString& out,
                           const QString& code);
+    // logind's Manager sends a signal with the given D-Bus signature.
+    void EmitManagerSignal(const QString& name, const QString& signature,
+                           const QVariantList& arguments);
     // Sets a property of the Manager, adding it when it is new.
     void SetManagerProperty(const QString& name, const QVariant& value);
     // Takes a lock as another program would; logind holds it while the descriptor is open.
