@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "support/SessionBus.h"
 
@@ -16,6 +17,9 @@ class DBusMock {
     // `parameters` is the template's JSON dictionary, or empty.
     DBusMock(const QString& templateName, const QString& service, const QString& path,
              bool systemBus, const QString& parameters);
+    // A mock without a template on the session bus `bus`, which other mocks may share: the
+    // object `path` of `service`, with the interface of the same name and no methods yet.
+    DBusMock(std::shared_ptr<SessionBus> bus, const QString& service, const QString& path);
     virtual ~DBusMock();
     DBusMock(const DBusMock&) = delete;
     DBusMock& operator=(const DBusMock&) = delete;
@@ -25,8 +29,8 @@ class DBusMock {
     void StopServer();
     // Starts the server again on the same bus; whether its name came.
     bool StartServer();
-    const QString& Address() const { return bus_.Address(); }
-    QDBusConnection Connection() const { return bus_.Connection(); }
+    const QString& Address() const { return bus_->Address(); }
+    QDBusConnection Connection() const { return bus_->Connection(); }
 
     // Method calls the mock received: "Name(arg, ...)", oldest first.
     QStringList Calls() const;
@@ -38,7 +42,9 @@ class DBusMock {
     QDBusMessage MockCall(const QString& method, const QVariantList& arguments) const;
 
   private:
-    SessionBus bus_;
+    void Prepare(bool systemBus);
+
+    std::shared_ptr<SessionBus> bus_;
     QProcess mock_;
     QStringList arguments_;
     QString service_;
