@@ -12,7 +12,8 @@ struct xcb_connection_t;
 
 // How long the desktop has had no keyboard or pointer input. Nothing here waits on a server:
 // every answer comes later, on the event loop, never inside the call, and only while the object
-// lives.
+// lives. A source that hangs answers none only once its time is up, so a poller asks again only
+// after the answer came.
 class IdleTime {
   public:
     // The time without input in milliseconds, or none when this source cannot tell.
