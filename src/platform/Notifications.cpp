@@ -52,10 +52,13 @@ void DBusNotifications::Notify(uint replaces, const Notice& notice, Shown shown)
 
 void DBusNotifications::Send(uint replaces, const Notice& notice, const Shown& shown) {
     QDBusMessage notify = Call(QStringLiteral("Notify"));
-    const QVariantMap hints{
+    QVariantMap hints{
         {QStringLiteral("urgency"), QVariant::fromValue(notice.critical ? kCritical : kNormal)},
         {QStringLiteral("desktop-entry"), QStringLiteral("somnivo")},
     };
+    if (notice.quiet) {
+        hints.insert(QStringLiteral("suppress-sound"), true);
+    }
     // Bodies carry other programs' words, never to be taken for markup.
     const QString body = markup_ ? notice.body.toHtmlEscaped() : notice.body;
     notify << kName << replaces << QStringLiteral("somnivo") << kName << body << notice.actions

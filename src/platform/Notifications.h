@@ -14,6 +14,8 @@ struct Notice {
     // Pairs of an action's key and its label. A notice with actions needs a desktop that shows
     // them.
     QStringList actions;
+    // Asks the server to play no sound with it.
+    bool quiet = false;
 };
 
 // The desktop's notifications, under the summary "Somnivo" and the program's icon. Answers come

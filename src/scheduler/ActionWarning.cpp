@@ -59,8 +59,9 @@ bool ActionWarning::SecondPassedSince(double then) const {
 void ActionWarning::Notify(uint replaces) {
     sentBody_ = body_;
     sentAt_ = clock_.Now();
+    // The warning must not wake someone who fell asleep to the music.
     const Notice notice{
-        body_, true, {kCancel, QStringLiteral("Zrušit"), kPostpone, postponeLabel_}};
+        body_, true, {kCancel, QStringLiteral("Zrušit"), kPostpone, postponeLabel_}, true};
     QPointer<ActionWarning> self(this);
     const int warning = warning_;
     const int ask = ++asked_;

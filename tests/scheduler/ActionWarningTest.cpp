@@ -37,7 +37,10 @@ TEST_F(ActionWarningTest, OneNotificationIsUpdatedInPlaceAtMostOnceASecond) {
     EXPECT_EQ(notifications.sent[0].replaces, 0u);
     EXPECT_EQ(notifications.sent[1].replaces, 1u);
     EXPECT_EQ(notifications.sent[2].replaces, 1u);
-    EXPECT_TRUE(notifications.sent[0].notice.critical);
+    for (const RecordingNotifications::Sent& sent : notifications.sent) {
+        EXPECT_TRUE(sent.notice.critical);
+        EXPECT_TRUE(sent.notice.quiet);
+    }
     EXPECT_EQ(notifications.sent[0].notice.actions,
               (QStringList{"zrusit", "Zrušit", "odlozit", "Odložit o 10 min"}));
     warning.Close();

@@ -57,23 +57,35 @@ QList<std::pair<QString, QVariantList>> CallsOf(const QDBusMessage& reply, bool 
 
 DBusMock::DBusMock(const QString& templateName, const QString& service, const QString& path,
                    bool systemBus, const QString& parameters)
-    : service_(service), path_(path) {
-    if (!bus_.Started()) {
-        return;
-    }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(systemBus ? QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS")
-                         : QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-               bus_.Address());
-    mock_.setProcessEnvironment(env);
-    mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    arguments_ = QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                             systemBus ? QStringLiteral("--system") : QStringLiteral("--session"),
-                             QStringLiteral("--template"), templateName};
+    : bus_(std::make_shared<SessionBus>()), service_(service), path_(path) {
+    Prepare(systemBus);
+    arguments_ << QStringLiteral("--template") << templateName;
     if (!parameters.isEmpty()) {
         arguments_ << QStringLiteral("--parameters") << parameters;
     }
-    StartServer();
+    if (bus_->Started()) {
+        StartServer();
+    }
+}
+
+DBusMock::DBusMock(std::shared_ptr<SessionBus> bus, const QString& service, const QString& path)
+    : bus_(std::move(bus)), service_(service), path_(path) {
+    Prepare(false);
+    arguments_ << service << path << service;
+    if (bus_->Started()) {
+        StartServer();
+    }
+}
+
+void DBusMock::Prepare(bool systemBus) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(systemBus ? QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS")
+                         : QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               bus_->Address());
+    mock_.setProcessEnvironment(env);
+    mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    arguments_ = QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                             systemBus ? QStringLiteral("--system") : QStringLiteral("--session")};
 }
 
 DBusMock::~DBusMock() {
@@ -86,7 +98,7 @@ bool DBusMock::StartServer() {
     if (!mock_.waitForStarted(5000)) {
         return false;
     }
-    const QDBusConnection bus = bus_.Connection();
+    const QDBusConnection bus = bus_->Connection();
     const QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired()) {
         if (bus.isConnected() && bus.interface()->isServiceRegistered(service_)) {
@@ -161,6 +173,12 @@ void LogindMock::AddManagerMethod(const QString& name, const QString& in, const 
     AddMethod(kManager, name, in, out, code);
 }
 
+void LogindMock::EmitManagerSignal(const QString& name, const QString& signature,
+                                   const QVariantList& arguments) {
+    MockCall(QStringLiteral("EmitSignal"),
+             {kManager, name, signature, QVariant::fromValue(arguments)});
+}
+
 void LogindMock::SetManagerProperty(const QString& name, const QVariant& value) {
     const QDBusMessage added = MockCall(QStringLiteral("AddProperty"),
                                         {kManager, name, QVariant::fromValue(QDBusVariant(value))});
@@ -193,13 +211,17 @@ QList<NotificationMock::Notification> NotificationMock::Notified() const {
         if (args.size() < 8) {
             continue;
         }
-        const QVariantMap hints = qdbus_cast<QVariantMap>(Unwrapped(args[6]));
+        QVariantMap hints = qdbus_cast<QVariantMap>(Unwrapped(args[6]));
+        for (QVariant& hint : hints) {
+            hint = Unwrapped(hint);
+        }
         notified << Notification{Unwrapped(args[1]).toUInt(),
                                  Unwrapped(args[2]).toString(),
                                  Unwrapped(args[3]).toString(),
                                  Unwrapped(args[4]).toString(),
                                  Unwrapped(args[5]).toStringList(),
-                                 Unwrapped(hints.value(QStringLiteral("urgency"))).toInt()};
+                                 hints.value(QStringLiteral("urgency")).toInt(),
+                                 hints};
     }
     return notified;
 }

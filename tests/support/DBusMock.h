@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "support/SessionBus.h"
 
@@ -16,6 +17,9 @@ class DBusMock {
     // `parameters` is the template's JSON dictionary, or empty.
     DBusMock(const QString& templateName, const QString& service, const QString& path,
              bool systemBus, const QString& parameters);
+    // A mock without a template on the session bus `bus`, which other mocks may share: the
+    // object `path` of `service`, with the interface of the same name and no methods yet.
+    DBusMock(std::shared_ptr<SessionBus> bus, const QString& service, const QString& path);
     virtual ~DBusMock();
     DBusMock(const DBusMock&) = delete;
     DBusMock& operator=(const DBusMock&) = delete;
@@ -25,8 +29,8 @@ class DBusMock {
     void StopServer();
     // Starts the server again on the same bus; whether its name came.
     bool StartServer();
-    const QString& Address() const { return bus_.Address(); }
-    QDBusConnection Connection() const { return bus_.Connection(); }
+    const QString& Address() const { return bus_->Address(); }
+    QDBusConnection Connection() const { return bus_->Connection(); }
 
     // Method calls the mock received: "Name(arg, ...)", oldest first.
     QStringList Calls() const;
@@ -38,7 +42,9 @@ class DBusMock {
     QDBusMessage MockCall(const QString& method, const QVariantList& arguments) const;
 
   private:
-    SessionBus bus_;
+    void Prepare(bool systemBus);
+
+    std::shared_ptr<SessionBus> bus_;
     QProcess mock_;
     QStringList arguments_;
     QString service_;
@@ -58,6 +64,9 @@ class LogindMock : public DBusMock {
     // Adds a method to the Manager interface, as python code for dbusmock.
     void AddManagerMethod(const QString& name, const QString& in, const QString& out,
                           const QString& code);
+    // logind's Manager sends a signal with the given D-Bus signature.
+    void EmitManagerSignal(const QString& name, const QString& signature,
+                           const QVariantList& arguments);
     // Sets a property of the Manager, adding it when it is new.
     void SetManagerProperty(const QString& name, const QVariant& value);
     // Takes a lock as another program would; logind holds it while the descriptor is open.
@@ -78,6 +87,8 @@ class NotificationMock : public DBusMock {
         QString body;
         QStringList actions;
         int urgency;
+        // Every hint, its value unwrapped.
+        QVariantMap hints;
     };
     // The Notify calls received, oldest first.
     QList<Notification> Notified() const;

@@ -3,12 +3,14 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-XDisplay::XDisplay() {
+XDisplay::XDisplay(const QStringList& serverArguments) {
     // -displayfd 1: the server picks a free display and writes its number on standard output.
-    server_.start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                   QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                   QStringLiteral("1024x768x24")});
+    server_.start(
+        QStringLiteral("Xvfb"),
+        QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("1024x768x24")} +
+            serverArguments);
     if (!server_.waitForStarted(5000) || !server_.waitForReadyRead(10000)) {
         error_ = QStringLiteral("Xvfb did not start: ") + server_.errorString();
         return;

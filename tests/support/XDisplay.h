@@ -3,12 +3,14 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 // A private X server (Xvfb) with a window manager (openbox) on it, for tests that run the real
 // program as a user does. Both are stopped when the object goes.
 class XDisplay {
   public:
-    XDisplay();
+    // `serverArguments` go to Xvfb after ours.
+    explicit XDisplay(const QStringList& serverArguments = {});
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
