@@ -19,13 +19,16 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "platform/IdleTime.h"
 #include "platform/Notifications.h"
 #include "platform/Paths.h"
 #include "platform/Power.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
+#include "platform/SleepWatch.h"
 #include "platform/SystemInfo.h"
 #include "platform/Volume.h"
+#include "player/LeftOffPlace.h"
 #include "playlist/PlayListFile.h"
 #include "playlist/TForm2.h"
 #include "scheduler/OutsideRequest.h"
@@ -74,11 +77,21 @@ QString AutoPlayListOrReport(Dialogs& dialogs) {
     }
 }
 
+// Without a state folder (already reported) nothing is kept for the next start.
+std::unique_ptr<LeftOffPlace> LeftOffPlaceIfKept() {
+    try {
+        return std::make_unique<LeftOffPlace>(LeftOffPlacePath());
+    } catch (const AppError&) {
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 ProgramWindows::ProgramWindows(const Services& services, const QString& settingsFile,
                                MediaOutput output)
-    : player(tracks, services.volume, output),
+    : leftOff(LeftOffPlaceIfKept()),
+      player(tracks, services.volume, output),
       warning(std::make_unique<TVarovani>()),
       theSwitch(std::make_unique<Switch>(
           Switch::Services{services.clock, services.power, services.notifications}, *warning,
@@ -94,6 +107,13 @@ ProgramWindows::ProgramWindows(const Services& services, const QString& settings
       nastav(&main->Nastav()) {
     QObject::connect(&player, &Player::PlaylistFinished, theSwitch.get(),
                      &Switch::NotePlayListFinished);
+    QObject::connect(&player, &Player::PlayAsked, theSwitch.get(), &Switch::NoteActivity);
+    player.KeepLeftOffIn(leftOff.get());
+    if (leftOff) {
+        QObject::connect(
+            leftOff.get(), &LeftOffPlace::SaveFailed, main.get(),
+            [&dialogs = services.dialogs](const QString& text) { ReportError(dialogs, text); });
+    }
     main->FollowRemote(*remote);
 }
 
@@ -201,6 +221,10 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)
     const Services services{clock, dialogs, power, volume, desktop, system, mixer, notifications};
 
     ProgramWindows windows(services, Paths::SettingsFile());
+    const std::unique_ptr<IdleTime> idleTime = DesktopIdleTime();
+    windows.theSwitch->WatchPresence(*idleTime);
+    LogindSleepWatch sleepWatch;
+    windows.theSwitch->WatchSleep(sleepWatch);
     RouteSessionEndTo(*windows.main);
     // The session manager asks before a log-off or shutdown that it does not force.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, windows.main.get(),

@@ -10,6 +10,7 @@
 #include "playlist/TrackList.h"
 
 class Dialogs;
+class LeftOffPlace;
 class Remote;
 class TAutor;
 class TMain1;
@@ -46,6 +47,8 @@ struct ProgramWindows {
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     TrackList tracks;
+    // Where the music stopped for the night; none without a state folder.
+    std::unique_ptr<LeftOffPlace> leftOff;
     Player player;
     // The switch's own warning, for a desktop without notifications that show actions.
     std::unique_ptr<TVarovani> warning;

@@ -109,10 +109,9 @@ void PlayerPanel::Connect() {
     connect(&player_, &Player::Stopped, this, Handler(&PlayerPanel::ShowStopped));
     connect(&player_, &Player::Ended, this, [this] { ShowStill(kPlayerCaption); });
     connect(&player_, &Player::Followed, this, Handler(&PlayerPanel::ShowPosition));
-    connect(&player_, &Player::Seeked, this, [this](qint64 ms) {
-        Bar->setValue(static_cast<int>(std::clamp<qint64>(ms, 0, Bar->maximum())));
-    });
+    connect(&player_, &Player::Seeked, this, &PlayerPanel::ShowMove);
     connect(&player_, &Player::VolumeChanged, this, &PlayerPanel::ShowVolume);
+    connect(&player_, &Player::ResumedFrom, this, &PlayerPanel::ShowResumedFrom);
     connect(&Timer2, &QTimer::timeout, this, Handler(&PlayerPanel::ScrollTitle));
     connect(ScrollBar1, &QScrollBar::valueChanged, this,
             Reported(dialogs_, [this](int level) { player_.SetVolumeLevel(level); }));
@@ -135,7 +134,18 @@ void PlayerPanel::ShowPlaying() {
         TitleText =
             PlayerRules::TitleText(ShownFileName(player_.NativeFileName()), player_.Recovering());
     }
-    Timer2.start();
+    if (!holdTitle_) {
+        Timer2.start();
+    }
+}
+
+void PlayerPanel::ShowResumedFrom(qint64 ms) {
+    holdTitle_ = true;
+    Timer2.stop();
+    const qint64 seconds = ms / 1000;
+    Panel11->setText(QStringLiteral("Pokračuji od %1:%2")
+                         .arg(seconds / 60)
+                         .arg(seconds % 60, 2, 10, QLatin1Char('0')));
 }
 
 void PlayerPanel::ShowStill(const QString& title) {
@@ -158,7 +168,18 @@ void PlayerPanel::ShowStopped() {
     Panel12->setText(QStringLiteral("- - : - -"));
 }
 
+// A track that went on from a place before the player's first look: the bar takes the length.
+void PlayerPanel::ShowMove(qint64 ms) {
+    if (const qint64 length = player_.KnownLength(); length > 0) {
+        Bar->setMaximum(static_cast<int>(length));
+    }
+    Bar->setValue(static_cast<int>(std::clamp<qint64>(ms, 0, Bar->maximum())));
+}
+
 void PlayerPanel::ShowPosition() {
+    if (std::exchange(holdTitle_, false) && player_.IsPlaying()) {
+        Timer2.start();
+    }
     UpdateTimeDisplay();
     // A length not known yet (an MP3 without a length header) is no failure: the bar and the
     // percentage stand at the start until it is.

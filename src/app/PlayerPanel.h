@@ -72,6 +72,8 @@ class PlayerPanel : public QFrame {
     void ShowStill(const QString& title);
     void ShowStopped();
     void ShowPosition();
+    void ShowResumedFrom(qint64 ms);
+    void ShowMove(qint64 ms);
     void PanelEvent(QObject* watched, QEvent* event);
     bool VolumeWheel(QObject* watched, QEvent* event);
 
@@ -80,5 +82,7 @@ class PlayerPanel : public QFrame {
     Mixer& mixer_;
     // The track whose title the title panel scrolls.
     int shownSerial_ = 0;
+    // The title panel says where the track went on, until the player's next look.
+    bool holdTitle_ = false;
     PlayerRules::WheelSteps volumeWheel_{3};
 };

@@ -22,6 +22,8 @@ TrayMenu::TrayMenu(Switch& theSwitch, Player& player, Dialogs& dialogs, WindowIt
 
 QAction* TrayMenu::Item(const QString& text, std::function<void()> handler) {
     QAction* action = addAction(text);
+    // Any item during the warning tells that someone is awake.
+    connect(action, &QAction::triggered, this, [this] { switch_.NoteActivity(); });
     connect(action, &QAction::triggered, this, Reported(dialogs_, std::move(handler)));
     return action;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Error.h"
 #include "platform/Volume.h"
+#include "player/LeftOffPlace.h"
 #include "playlist/TrackList.h"
 
 Player::Player(TrackList& tracks, class Volume& volume, MediaOutput output)
@@ -60,6 +61,7 @@ bool Player::OpenCurrentTrack() {
         return false;
     }
     tried_ << path;
+    GoOnWhereLeftOff(path);
     engine_.SetNativeFileName(path);
     tracks_.Select(TrackList::ListA, current);
     engine_.BeginOpen();
@@ -79,7 +81,25 @@ void Player::TrackOpened() {
         if (resume) {
             Q_EMIT Seeked(*resume);
         }
+        if (resume && std::exchange(resumingLeftOff_, false)) {
+            leftOff_->Forget();
+            Q_EMIT ResumedFrom(*resume);
+        }
     });
+}
+
+// The track that stopped for the night goes on a little before the place; any other forgets it.
+void Player::GoOnWhereLeftOff(const QByteArray& path) {
+    resumingLeftOff_ = false;
+    if (leftOff_ == nullptr) {
+        return;
+    }
+    if (const std::optional<qint64> start = leftOff_->StartOf(path)) {
+        resumeAt_ = *start;
+        resumingLeftOff_ = true;
+    } else {
+        leftOff_->Forget();
+    }
 }
 
 void Player::TrackFailed(const QString& text, bool outputLost) {
@@ -194,6 +214,7 @@ void Player::TrackEnded() {
 }
 
 void Player::Play() {
+    Q_EMIT PlayAsked();
     if (IsPaused()) {
         ResumeWherePaused();
         return;
@@ -206,6 +227,7 @@ void Player::Play() {
 }
 
 void Player::PlayUnlessPlaying() {
+    Q_EMIT PlayAsked();
     const PlayerState state = State();
     if (state != PlayerState::Playing && state != PlayerState::Opening && tracks_.Count() > 0) {
         Play();
@@ -224,6 +246,7 @@ void Player::ResumeWherePaused() {
 }
 
 void Player::Pause() {
+    Q_EMIT PlayAsked();
     if (state_ == PlayerState::Playing && TrackLoaded()) {
         paused_.Pause(engine_.Position());
         engine_.Pause();
@@ -235,6 +258,23 @@ void Player::Pause() {
 }
 
 void Player::Stop() {
+    if (leftOff_ != nullptr) {
+        leftOff_->Forget();
+    }
+    HaltTrack();
+}
+
+void Player::StopPlaying() {
+    HaltTrack();
+}
+
+void Player::KeepPlace() {
+    if (leftOff_ != nullptr && TrackLoaded() && engine_.IsOpen()) {
+        leftOff_->Remember(engine_.NativeFileName(), engine_.Position());
+    }
+}
+
+void Player::HaltTrack() {
     if (engine_.IsOpening()) {
         ComeToRest();
         Announce();

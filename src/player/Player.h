@@ -13,6 +13,7 @@
 #include "playlist/TrackPlayer.h"
 #include "scheduler/SwitchPlayer.h"
 
+class LeftOffPlace;
 class TrackList;
 class Volume;
 
@@ -44,6 +45,9 @@ class Player : public QObject, public TrackPlayer, public SwitchPlayer {
 
     // What removes the entries that cannot be played, run before a recovery goes on.
     void SetListCheck(std::function<void()> check) { listCheck_ = std::move(check); }
+    // Where the music stopped for the night is kept; the next Play of that track goes on there,
+    // and any other track, or Stop, forgets it.
+    void KeepLeftOffIn(LeftOffPlace* place) { leftOff_ = place; }
 
     PlayerState State() const;
     bool IsPlaying() override { return state_ == PlayerState::Playing; }
@@ -103,7 +107,8 @@ class Player : public QObject, public TrackPlayer, public SwitchPlayer {
     bool LastTrackEndsWithin(int seconds) override;
     double StreamVolume() override { return engine_.StreamVolume(); }
     void SetStreamVolume(double volume) override { engine_.SetStreamVolume(volume); }
-    void StopPlaying() override { Stop(); }
+    void StopPlaying() override;
+    void KeepPlace() override;
 
   Q_SIGNALS:
     void Opening();
@@ -121,6 +126,10 @@ class Player : public QObject, public TrackPlayer, public SwitchPlayer {
     void VolumeChanged(int level);
     // The list was played to its end: the player wrapped from the last track to the first.
     void PlaylistFinished();
+    // The user asked to play or pause, which tells that someone is awake.
+    void PlayAsked();
+    // A track went on at `ms`, where it had stopped for the night.
+    void ResumedFrom(qint64 ms);
     // A recovery renumbered the list after its check had removed entries.
     void ListRenumbered();
     // The media system failed; `text` says why, for the user.
@@ -137,6 +146,8 @@ class Player : public QObject, public TrackPlayer, public SwitchPlayer {
     void ComeToRest();
     void ResumeWherePaused();
     void TrackEnded();
+    void HaltTrack();
+    void GoOnWhereLeftOff(const QByteArray& path);
     bool TrackUnreadable();
     void Announce();
     void AnnounceState(PlayerState state);
@@ -153,8 +164,11 @@ class Player : public QObject, public TrackPlayer, public SwitchPlayer {
     // The paths a recovery chain has tried, and whether one runs.
     QList<QByteArray> tried_;
     bool recovering_ = false;
-    // Where the track opening now starts instead of at 0.
+    // Where the track opening now starts instead of at 0, and whether that is where it stopped
+    // for the night.
     std::optional<qint64> resumeAt_;
+    bool resumingLeftOff_ = false;
+    LeftOffPlace* leftOff_ = nullptr;
     PlayerRules::ResumePlace paused_;
     // What was announced last.
     struct AnnouncedTrack {

@@ -10,6 +10,7 @@
 #include "platform/Error.h"
 #include "scheduler/ActionWarning.h"
 #include "scheduler/OutsideRequest.h"
+#include "scheduler/Presence.h"
 #include "scheduler/SwitchPlayer.h"
 
 namespace {
@@ -291,6 +292,7 @@ void Switch::Stop() {
     }
     retry_.Stop();
     warning_->Close();
+    FollowPresence(false);
     state_ = State::Stopped;
     SetTip(QStringLiteral("Zastaveno"));
     FollowIdleReasons();
@@ -305,7 +307,7 @@ void Switch::Cancel() {
 
 void Switch::Tick() {
     FollowIdleReasons();
-    if (!IsActive()) {
+    if (!IsActive() || asleep_) {
         return;
     }
     if (state_ == State::Blocked) {
@@ -353,6 +355,7 @@ void Switch::Postpone() {
     retry_.Stop();
     condition_->Reset();
     warning_->Close();
+    FollowPresence(false);
     fader_.Restore();
     timing_.CancelWait();
     fadeTimer_.start();

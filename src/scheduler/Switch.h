@@ -21,6 +21,10 @@ class ActionWarning;
 class Clock;
 class Notifications;
 class OutsideRequest;
+class IdleTime;
+struct Notice;
+class Presence;
+class SleepWatch;
 class SwitchPlayer;
 class WarningWindow;
 
@@ -102,6 +106,15 @@ class Switch : public QObject {
     // The program ends: a warning left on the desktop would offer actions nobody answers.
     void Close();
 
+    // While the warning runs, input on the desktop postpones the action as "Odložit" does,
+    // when the options ask for it.
+    void WatchPresence(IdleTime& idle);
+    // The user's own input through the program (Play, the tray's items): the same as input on
+    // the desktop.
+    void NoteActivity();
+    // No action starts while the computer sleeps; one whose time passed meanwhile is not done.
+    void WatchSleep(SleepWatch& sleep);
+
     // A later start waits for the outcome of what it asked: answered once the arming is done
     // or refused, or by AnswerRequest. One that waited before is told it was replaced.
     void TakeRequest(std::shared_ptr<OutsideRequest> request);
@@ -149,11 +162,18 @@ class Switch : public QObject {
     void WaitForRetry();
     void ReportBlocked(const QString& text, const QString& error);
     void ReportRefused(const QString& text, const QString& error);
+    // A notification; without a server that shows it, the user is told in a box.
+    void Tell(const Notice& notice);
     void FollowIdleReasons();
     void WarnBeforeAction();
     std::optional<QString> WarningBody();
     void ArmSleep();
     void StopSleep();
+    void FollowPresence(bool warning);
+    void PostponeForPresence();
+    void GoingToSleep();
+    void WokenUp();
+    void KeepPlaceIfAsked();
 
     const Clock& clock_;
     Power& power_;
@@ -185,4 +205,9 @@ class Switch : public QObject {
     StreamFader fader_;
     // Runs while the switch counts down: the fade is followed more often than the switch ticks.
     QTimer fadeTimer_;
+    std::unique_ptr<Presence> presence_;
+    // The computer sleeps; when it went to sleep, and the days then left to the target.
+    bool asleep_ = false;
+    double sleptAt_ = 0;
+    std::optional<double> leftAtSleep_;
 };

@@ -22,6 +22,9 @@ void LogPowerError(const QString& text, const QString& error) {
 }  // namespace
 
 void Switch::PerformAction() {
+    if (!fader_.Fading()) {
+        KeepPlaceIfAsked();
+    }
     EndFadeAtAction();
     Stop();
     PerformChosenAction();
@@ -124,8 +127,12 @@ void Switch::ReportBlocked(const QString& text, const QString& error) {
 // come back to a computer that did not switch off and never hear why.
 void Switch::ReportRefused(const QString& text, const QString& error) {
     LogPowerError(text, error);
+    Tell(Notice{text, true, {}});
+}
+
+void Switch::Tell(const Notice& notice) {
     QPointer<Switch> self(this);
-    notifications_.Notify(0, Notice{text, true, {}}, [self, text](uint id) {
+    notifications_.Notify(0, notice, [self, text = notice.body](uint id) {
         if (self && id == 0) {
             Q_EMIT self->Told(text);
         }
@@ -137,11 +144,13 @@ void Switch::FollowIdleReasons() {
 }
 
 void Switch::WarnBeforeAction() {
-    if (const std::optional<QString> body = WarningBody()) {
+    const std::optional<QString> body = WarningBody();
+    if (body) {
         warning_->Show(*body, QStringLiteral("Odložit o %1 min").arg(options_.postponeMinutes));
     } else if (warning_->Shown()) {
         warning_->Close();
     }
+    FollowPresence(body.has_value());
 }
 
 std::optional<QString> Switch::WarningBody() {
@@ -202,6 +211,13 @@ void Switch::FadeTick() {
         fader_.Restore();
         return;
     }
+    if (asleep_) {
+        return;
+    }
+    const bool fading = fader_.Fading();
     const double remaining = TimeValue::Remaining(target_, clock_.TimeOfDay());
     fader_.Apply(timing_.Level(remaining, player_.PlayingTrack()));
+    if (!fading && fader_.Fading()) {
+        KeepPlaceIfAsked();
+    }
 }

@@ -18,6 +18,8 @@ class SwitchPlayer {
     virtual bool LastTrackEndsWithin(int seconds) = 0;
     virtual double StreamVolume() = 0;
     virtual void SetStreamVolume(double volume) = 0;
-    // Stops as the Stop button does.
+    // Stops as the Stop button does, keeping where the music was.
     virtual void StopPlaying() = 0;
+    // Keeps where the music is now, for the next Play of this track to go on there.
+    virtual void KeepPlace() = 0;
 };

@@ -9,6 +9,7 @@
 #include "app/PlayerFixture.h"
 #include "platform/IniFile.h"
 #include "platform/WindowPlace.h"
+#include "player/LeftOffPlace.h"
 #include "player/PlayerRules.h"
 #include "scheduler/Switch.h"
 
@@ -358,6 +359,21 @@ TEST(PlayerVolume, StartUpReadsTheLevelAndWritesItBack) {
         EXPECT_EQ(volume.waveWrites.last(), 0xFFFFFFFFu);
         EXPECT_EQ(windows.main->PlayerView().Panel13->text(), "100%");
     }
+}
+
+// The title panel says where a track stopped for the night goes on, until the player's next look.
+TEST_F(PlayerTest, ATrackGoingOnWhereItStoppedSaysSoInTheTitlePanel) {
+    ASSERT_NE(windows->leftOff, nullptr);
+    Load({"tone.wav"});
+    windows->leftOff->Remember(Fixture("tone.wav"), 11500);
+    ThePlayer().PlayEntry(0);
+    Settle();
+    EXPECT_EQ(Title(), QStringLiteral("Pokračuji od 0:01"));
+    EXPECT_FALSE(Panel().Timer2.isActive());
+    EXPECT_GE(Panel().Bar->value(), 1500);
+    ThePlayer().Follow();
+    EXPECT_TRUE(Panel().Timer2.isActive());
+    windows->leftOff->WaitForSaves();
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "player/LeftOffPlace.h"
 #include "player/Player.h"
 #include "playlist/TrackList.h"
 #include "support/Fakes.h"
@@ -120,6 +122,40 @@ TEST_F(PlayerAlone, TheVolumeIsWrittenOnlyWhenItChanges) {
     }
     EXPECT_EQ(changed.size(), 3);
     EXPECT_EQ(volume.midiWrites, volume.waveWrites);
+}
+
+// Where the music stopped for the night: the next Play of that track goes on 10 s before it,
+// once; another track, or the user's Stop, forgets it, and the switch's own stop keeps it.
+TEST_F(PlayerAlone, TheNextPlayOfTheTrackGoesOnWhereItStoppedForTheNight) {
+    QTemporaryDir folder;
+    LeftOffPlace place(folder.filePath(QStringLiteral("LeftOff.txt")));
+    player.KeepLeftOffIn(&place);
+    QSignalSpy resumed(&player, &Player::ResumedFrom);
+    QSignalSpy seeked(&player, &Player::Seeked);
+    tracks.AppendTracks({Media("tone.wav"), Media("tone.mp3")});
+
+    place.Remember(Media("tone.wav"), 11500);
+    player.PlayEntry(0);
+    WaitFor(PlayerState::Playing);
+    EXPECT_GE(player.Position(), 1500);
+    ASSERT_EQ(resumed.size(), 1);
+    EXPECT_EQ(resumed.first().first().toLongLong(), 1500);
+    EXPECT_EQ(seeked.last().first().toLongLong(), 1500);
+    EXPECT_FALSE(place.StartOf(Media("tone.wav"))) << "a place is gone on once";
+
+    place.Remember(Media("tone.wav"), 11500);
+    player.StopPlaying();  // the switch's stop
+    EXPECT_TRUE(place.StartOf(Media("tone.wav")));
+    player.PlayEntry(1);  // another track
+    WaitFor(PlayerState::Playing);
+    EXPECT_FALSE(place.StartOf(Media("tone.wav")));
+    EXPECT_LT(player.Position(), 1500);
+
+    place.Remember(Media("tone.mp3"), 11500);
+    player.Stop();  // the user's
+    EXPECT_FALSE(place.StartOf(Media("tone.mp3")));
+    EXPECT_EQ(resumed.size(), 1);
+    place.WaitForSaves();
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
 
+#include "platform/SleepWatch.h"
 #include "scheduler/OutsideRequest.h"
 #include "scheduler/Switch.h"
 #include "scheduler/SwitchPlayer.h"
+#include "support/FakeIdleTime.h"
 #include "support/Fakes.h"
 
 namespace {
@@ -22,12 +25,14 @@ class FakeSwitchPlayer : public SwitchPlayer {
     double StreamVolume() override { return volume; }
     void SetStreamVolume(double level) override { volume = level; }
     void StopPlaying() override { ++stops; }
+    void KeepPlace() override { kept << track.positionMs; }
 
     TrackNow track;
     bool loaded = false;
     bool lastEnding = false;
     double volume = 1;
     int stops = 0;
+    QList<qint64> kept;
 };
 
 // A condition of the test's own, as a new kind of condition would come: reached when the test
@@ -257,6 +262,154 @@ TEST_F(SwitchTest, TheFadeEndsInAStopBeforeTheAction) {
     EXPECT_EQ(power.calls, QStringList{"Suspend"});
     EXPECT_EQ(player.stops, 1);
     EXPECT_DOUBLE_EQ(player.volume, 1);
+}
+
+// The night: someone at the computer, the computer's own sleep, the place the music stopped at.
+class SwitchNightTest : public SwitchTest {
+  protected:
+    SwitchNightTest() { theSwitch.WatchPresence(idle); }
+    // A countdown of two minutes with music playing, ticked to 100 s.
+    void ArmTwoMinutes(int warningSeconds, bool activityPostpones = true) {
+        SwitchOptions options;
+        options.warningSeconds = warningSeconds;
+        options.activityPostpones = activityPostpones;
+        theSwitch.SetOptions(options);
+        player.loaded = true;
+        player.track = {true, "/hudba/a.mp3", 1000, 600000, false};
+        theSwitch.ArmAs(SwitchMode::AfterCountdown, FromHms(0, 2, 0), PowerAction::Standby);
+        ASSERT_TRUE(theSwitch.IsActive());
+        TickFor(100);
+    }
+    // Lets the desktop be asked, then answers with the idle time `idleMs` after `laterMs`.
+    void AnswerIdle(qint64 laterMs, std::optional<qint64> idleMs) {
+        QTest::qWait(1100);
+        clock.Advance(laterMs);
+        idle.Answer(idleMs);
+    }
+    QStringList Notices() const {
+        QStringList bodies;
+        for (const auto& sent : notifications.sent) {
+            bodies << sent.notice.body;
+        }
+        return bodies;
+    }
+
+    FakeIdleTime idle;
+};
+
+TEST_F(SwitchNightTest, InputDuringTheWarningPostponesTheActionOnce) {
+    struct Case {
+        const char* name;
+        int warningSeconds;
+        bool activityPostpones;
+        std::optional<qint64> idleMs;  // the desktop's answer 5 s into the warning
+        bool postponed;
+    };
+    const Case cases[] = {
+        {"input in the warning", 60, true, 1000, true},
+        {"no input since before the warning", 60, true, 60000, false},
+        {"a desktop that cannot tell", 60, true, std::nullopt, false},
+        {"the option off", 60, false, 1000, false},
+        {"no warning", 0, true, 1000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        power.calls.clear();
+        notifications.sent.clear();
+        idle.asked = 0;
+        ArmTwoMinutes(c.warningSeconds, c.activityPostpones);
+        theSwitch.FadeTick();
+        AnswerIdle(5000, c.idleMs);
+        const bool asked = idle.asked > 0;
+        EXPECT_EQ(asked, c.warningSeconds > 0 && c.activityPostpones);
+        TickFor(30);
+        EXPECT_EQ(power.calls.isEmpty(), c.postponed);
+        EXPECT_EQ(theSwitch.IsActive(), c.postponed);
+        EXPECT_EQ(Notices().filter(QStringLiteral("Jste u počítače")).size(), c.postponed ? 1 : 0);
+        if (c.postponed) {
+            EXPECT_EQ(Notices().filter(QStringLiteral("Jste u počítače")).first(),
+                      QStringLiteral("Jste u počítače – akce odložena o 10 min."));
+            EXPECT_NEAR(theSwitch.Target(), FromHms(12, 12, 0), 1e-6);
+            EXPECT_DOUBLE_EQ(player.volume, 1);  // the fade in progress is undone at once
+        }
+        theSwitch.Stop();
+        clock.Set(12, 0, 0);
+    }
+}
+
+TEST_F(SwitchNightTest, ThePlayersOwnInputCountsOnlyDuringTheWarning) {
+    ArmTwoMinutes(10);  // the warning starts at 110 s
+    theSwitch.NoteActivity();
+    EXPECT_NEAR(theSwitch.Target(), FromHms(12, 2, 0), 1e-6);
+    TickFor(12);
+    theSwitch.NoteActivity();
+    EXPECT_NEAR(theSwitch.Target(), FromHms(12, 12, 0), 1e-6);
+    EXPECT_TRUE(power.calls.isEmpty());
+    // Without a notification server the box tells it.
+    notifications.server = false;
+    TickFor(9 * 60 + 59);
+    theSwitch.NoteActivity();
+    EXPECT_EQ(told.filter(QStringLiteral("Jste u počítače")).size(), 1);
+}
+
+TEST_F(SwitchNightTest, ATargetPassedInTheComputersSleepStopsTheSwitch) {
+    struct Case {
+        int sleptSeconds;
+        bool stopped;
+    };
+    for (const Case& c : {Case{30, true}, Case{10, false}}) {
+        SCOPED_TRACE(c.sleptSeconds);
+        power.calls.clear();
+        told.clear();
+        notifications.sent.clear();
+        SleepWatch sleep;
+        theSwitch.WatchSleep(sleep);
+        ArmTwoMinutes(0);
+        Q_EMIT sleep.GoingToSleep();
+        clock.Advance(c.sleptSeconds * 1000);
+        theSwitch.Tick();  // a tick before the wake-up is told starts nothing
+        EXPECT_TRUE(power.calls.isEmpty());
+        Q_EMIT sleep.WokenUp();
+        EXPECT_EQ(theSwitch.IsActive(), !c.stopped);
+        EXPECT_EQ(
+            Notices().contains(QStringLiteral("Počítač spal v čase akce, vypínač byl zastaven.")),
+            c.stopped);
+        TickFor(20);
+        EXPECT_EQ(power.calls, c.stopped ? QStringList() : QStringList{"Suspend"});
+        theSwitch.Stop();
+        clock.Set(12, 0, 0);
+    }
+}
+
+TEST_F(SwitchNightTest, ThePlaceIsKeptWhereTheFadeBeganOrTheMusicStopped) {
+    struct Case {
+        int fadeSeconds;
+        bool resume;
+        QList<qint64> kept;
+    };
+    // The fade of 10 s begins at the first look after 1:50; without one the music stops at 2:00.
+    const Case cases[] = {{10, true, {110500}}, {0, true, {120000}}, {10, false, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fadeSeconds);
+        player.kept.clear();
+        SwitchOptions options;
+        options.warningSeconds = 0;
+        options.fadeSeconds = c.fadeSeconds;
+        options.resumeWhereStopped = c.resume;
+        theSwitch.SetOptions(options);
+        player.loaded = true;
+        player.track = {true, "/hudba/a.mp3", 0, 600000, false};
+        theSwitch.ArmAs(SwitchMode::AfterCountdown, FromHms(0, 2, 0), PowerAction::Standby);
+        for (int i = 0; i < 260 && theSwitch.IsActive(); ++i) {
+            clock.Advance(500);
+            player.track.positionMs += 500;
+            theSwitch.FadeTick();
+            theSwitch.Tick();
+        }
+        EXPECT_FALSE(theSwitch.IsActive());
+        EXPECT_EQ(player.kept, c.kept);
+        clock.Set(12, 0, 0);
+    }
 }
 
 }  // namespace
