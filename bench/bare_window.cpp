@@ -1,6 +1,5 @@
-// The floor for start-up: a bare Qt window that quits once it has been shown.
+// The floor for start-up: a bare Qt window, shown until the process is ended.
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
 int main(int argc, char** argv) {
@@ -8,6 +7,5 @@ int main(int argc, char** argv) {
     QWidget window;
     window.resize(359, 426);
     window.show();
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }

@@ -82,7 +82,8 @@ GstElement* MakeNullSink() {
 // A sink that shows pictures in a window of its own, the first of the desktop's that works here;
 // a null sink when none does, so that a video file still plays its sound. GStreamer's automatic
 // choice is not used: it also tries sinks that take over the console, and the DirectFB one
-// crashes the process where there is no console to take.
+// crashes the process where there is no console to take. Throws when not even a null sink can
+// be made.
 GstElement* MakeWindowSink() {
     for (const char* name : {"xvimagesink", "glimagesink", "ximagesink", "waylandsink"}) {
         GstElement* sink = gst_element_factory_make(name, nullptr);
@@ -98,6 +99,41 @@ GstElement* MakeWindowSink() {
         gst_object_unref(sink);
     }
     return GST_ELEMENT(gst_object_ref_sink(MakeNullSink()));
+}
+
+// Runs in the streaming thread that links the video sink; the bin gets its window sink once.
+void FillVideoSink(GstPad* input, GstPad*, gpointer bin) {
+    if (GST_BIN_NUMCHILDREN(bin) > 0) {
+        return;
+    }
+    GstElement* sink = nullptr;
+    try {
+        sink = MakeWindowSink();
+    } catch (const AppError&) {
+        return;  // the pictures stay unlinked, which fails the file with the media system's words
+    }
+    gst_bin_add(GST_BIN(bin), sink);
+    GstPad* target = gst_element_get_static_pad(sink, "sink");
+    gst_ghost_pad_set_target(GST_GHOST_PAD(input), target);
+    gst_object_unref(target);
+    gst_element_sync_state_with_parent(sink);
+    gst_object_unref(sink);
+}
+
+// The playbin's video sink: a bin that makes the window sink inside it only when pictures are
+// linked to it. The playbin readies its sinks before it knows what a file holds, and a window
+// sink made then would load and open the desktop's video output for every audio file too. The
+// bin takes raw pictures only, so that the playbin decodes them for any window sink.
+GstElement* MakeLazyVideoSink() {
+    GstElement* bin = GST_ELEMENT(gst_object_ref_sink(gst_bin_new(nullptr)));
+    GstCaps* raw = gst_caps_new_empty_simple("video/x-raw");
+    GstPadTemplate* pictures = gst_pad_template_new("sink", GST_PAD_SINK, GST_PAD_ALWAYS, raw);
+    GstPad* input = gst_ghost_pad_new_no_target_from_template("sink", pictures);
+    g_signal_connect(input, "linked", G_CALLBACK(FillVideoSink), bin);
+    gst_element_add_pad(bin, input);
+    gst_object_unref(pictures);
+    gst_caps_unref(raw);
+    return bin;
 }
 
 // The General MIDI sound font for the MIDI synthesizer; empty leaves the synthesizer's own choice.
@@ -153,7 +189,7 @@ MediaPipeline MakePlayBin(MediaOutput output) {
             g_object_set(playbin, "audio-sink", MakeNullSink(), "video-sink", MakeNullSink(),
                          nullptr);
         } else {
-            GstElement* video = MakeWindowSink();
+            GstElement* video = MakeLazyVideoSink();
             g_object_set(playbin, "video-sink", video, nullptr);
             gst_object_unref(video);
         }

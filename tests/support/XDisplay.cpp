@@ -62,6 +62,22 @@ bool XDisplay::WaitForWindow(const QString& title, int ms) const {
     return false;
 }
 
+bool XDisplay::WaitForWindowOfClass(const QString& windowClass, int ms) const {
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QProcess probe;
+        probe.setProcessEnvironment(Environment());
+        probe.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+        // Each window's line ends with its class: ("name" "Class")
+        if (probe.waitForFinished(5000) &&
+            probe.readAllStandardOutput().contains(" \"" + windowClass.toUtf8() + "\")")) {
+            return true;
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}
+
 bool XDisplay::Answers(const QString& program, const QStringList& arguments) const {
     QProcess probe;
     probe.setProcessEnvironment(Environment());

@@ -23,6 +23,8 @@ class XDisplay {
     QProcessEnvironment Environment() const;
     // True once a window of this title is shown, within `ms`.
     bool WaitForWindow(const QString& title, int ms) const;
+    // True once a window of this class (WM_CLASS) is shown, within `ms`.
+    bool WaitForWindowOfClass(const QString& windowClass, int ms) const;
 
   private:
     bool Answers(const QString& program, const QStringList& arguments) const;

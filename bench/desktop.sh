@@ -1,0 +1,87 @@
+# Sourced by the benchmarks that run real programs on a desktop of their own: the checks' desktop
+# (a private X server, a window manager, a tray host), and here a session bus, a "system" bus
+# where a mock logind answers (so that no action can really fire), a PulseAudio null sink, and
+# figures read from /proc.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/desktop/desktop-session.sh"
+check=${check:-$(basename "$0")}
+mkdir -p -m 700 "$work/run"
+export HOME=$work XDG_RUNTIME_DIR=$work/run
+unset DESKTOP_SESSION XDG_CURRENT_DESKTOP
+
+# Builds what the benchmark runs, in build/ beside the sources; where builds take turns, under
+# the lock file named in SOMNIVO_BUILD_LOCK.
+build_targets() {
+  local lock=()
+  [ -z "${SOMNIVO_BUILD_LOCK:-}" ] || lock=(flock "$SOMNIVO_BUILD_LOCK")
+  [ -f build/build.ninja ] ||
+    "${lock[@]}" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  "${lock[@]}" cmake --build build -j2 --target "$@" >/dev/null
+}
+
+# A session bus, and a second bus standing for the system's with a mock logind on it whose
+# calls are logged to $work/logind.log.
+start_buses() {
+  DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 \
+    3>"$work/session.pid")
+  DBUS_SYSTEM_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 \
+    3>"$work/system.pid")
+  pids+=("$(cat "$work/session.pid")" "$(cat "$work/system.pid")")
+  export DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS
+  /usr/bin/python3 -m dbusmock --system --template logind -l "$work/logind.log" >/dev/null 2>&1 &
+  pids+=($!)
+  logind_up() { busctl --address="$DBUS_SYSTEM_BUS_ADDRESS" status org.freedesktop.login1 >/dev/null 2>&1; }
+  eventually logind_up || fail "the mock logind did not start"
+}
+
+start_pulse() {
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    -L "module-null-sink sink_name=bench" \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse" >/dev/null 2>&1 &
+  pids+=($!)
+  export PULSE_SERVER=unix:$work/pulse
+  eventually pactl info >/dev/null 2>&1 || fail "PulseAudio did not start"
+}
+
+# A copy of the program in a folder of its own, as the settings file is written beside it.
+copy_somnivo() {
+  mkdir -p "$work/$1"
+  cp build/somnivo "$work/$1/somnivo"
+  echo "$work/$1/somnivo"
+}
+
+# Whether a stream of the process reaches the null sink.
+streams_to_sink() {
+  pactl list sink-inputs 2>/dev/null | grep -q "application.process.id = \"$1\""
+}
+
+# CPU ticks (user and system, all threads) and context switches (all threads) of a process.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n}'
+}
+rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
+libraries() { grep -o '/[^ ]*\.so[.0-9]*$' "/proc/$1/maps" | sort -u | wc -l; }
+
+# Watches a process for some seconds and prints "NAME_cpu_percent P" and
+# "NAME_wakeups_per_s W"; it must live through them.
+measure() {
+  local pid=$1 seconds=$2 name=$3 hz ticks0 switches0
+  hz=$(getconf CLK_TCK)
+  ticks0=$(cpu_ticks "$pid")
+  switches0=$(switches "$pid")
+  sleep "$seconds"
+  kill -0 "$pid" 2>/dev/null || fail "$name ended while it was measured; nothing was measured"
+  awk -v t="$(( $(cpu_ticks "$pid") - ticks0 ))" -v w="$(( $(switches "$pid") - switches0 ))" \
+    -v s="$seconds" -v hz="$hz" -v n="$name" \
+    'BEGIN {printf "%s_cpu_percent %.3f\n%s_wakeups_per_s %.2f\n", n, t / hz / s * 100, n, w / s}'
+}
+
+# The value of "NAME value" in a file of figures.
+figure() { awk -v n="$1" '$1 == n {print $2}' "$2"; }
+
+ratio() {  # name numerator denominator aim
+  awk -v n="$1" -v a="$2" -v b="$3" -v aim="$4" \
+    'BEGIN {if (b > 0) printf "%s %.2f (aim: %s)\n", n, a / b, aim; else printf "%s n/a (aim: %s)\n", n, aim}'
+}
