@@ -274,6 +274,17 @@ void Player::KeepPlace() {
     }
 }
 
+void Player::ResumePlaying() {
+    if (!engine_.IsOpen() || TrackLoaded()) {
+        return;
+    }
+    Guarded([this] {
+        engine_.Play();
+        follow_.start();
+        state_ = PlayerState::Playing;
+    });
+}
+
 void Player::HaltTrack() {
     if (engine_.IsOpening()) {
         ComeToRest();

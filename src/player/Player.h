@@ -109,6 +109,7 @@ class Player : public QObject, public TrackPlayer, public SwitchPlayer {
     void SetStreamVolume(double volume) override { engine_.SetStreamVolume(volume); }
     void StopPlaying() override;
     void KeepPlace() override;
+    void ResumePlaying() override;
 
   Q_SIGNALS:
     void Opening();

@@ -293,6 +293,7 @@ void Switch::Stop() {
     retry_.Stop();
     warning_->Close();
     FollowPresence(false);
+    inGrace_ = false;
     state_ = State::Stopped;
     SetTip(QStringLiteral("Zastaveno"));
     FollowIdleReasons();
@@ -317,7 +318,7 @@ void Switch::Tick() {
     if (WaitingForTrack()) {
         return;
     }
-    SetTip(QStringLiteral("Aktivováno, zbývá ") + longTime_.Format(duration_));
+    ShowCountdownTip();
     if (CountsDown()) {
         CheckTimeReached();
     } else if (condition_ && condition_->Reached(Moment())) {
@@ -344,9 +345,9 @@ void Switch::Postpone() {
     }
     const double now = clock_.TimeOfDay();
     const bool countsDown = CountsDown();
-    // A target that has come (the play list's end, a blocked action, the wait for a track)
-    // counts from now.
-    const bool overdue = retry_.Waiting() || timing_.Waiting() || !countsDown;
+    // A target that has come (the play list's end, a blocked action, the wait for a track, the
+    // music's stop) counts from now.
+    const bool overdue = retry_.Waiting() || timing_.Waiting() || !countsDown || inGrace_;
     target_ = PostponedTarget(target_, now, options_.postponeMinutes, overdue);
     if (!countsDown) {
         mode_ = SwitchMode::AfterCountdown;
@@ -362,7 +363,7 @@ void Switch::Postpone() {
     duration_ = TimeValue::Remaining(target_, now);
     state_ = State::Armed;
     Q_EMIT Changed();
-    SetTip(QStringLiteral("Aktivováno, zbývá ") + longTime_.Format(duration_));
+    ShowCountdownTip();
 }
 
 void Switch::NotePlayListFinished() {

@@ -174,6 +174,9 @@ class Switch : public QObject {
     void GoingToSleep();
     void WokenUp();
     void KeepPlaceIfAsked();
+    bool GraceApplies() const;
+    bool StartGrace();
+    void ShowCountdownTip();
 
     const Clock& clock_;
     Power& power_;
@@ -206,6 +209,8 @@ class Switch : public QObject {
     // Runs while the switch counts down: the fade is followed more often than the switch ticks.
     QTimer fadeTimer_;
     std::unique_ptr<Presence> presence_;
+    // The music has stopped; the action waits for the options' minutes after it.
+    bool inGrace_ = false;
     // The computer sleeps; when it went to sleep, and the days then left to the target.
     bool asleep_ = false;
     double sleptAt_ = 0;

@@ -25,6 +25,9 @@ void Switch::PerformAction() {
     if (!fader_.Fading()) {
         KeepPlaceIfAsked();
     }
+    if (StartGrace()) {
+        return;
+    }
     EndFadeAtAction();
     Stop();
     PerformChosenAction();
@@ -159,7 +162,9 @@ std::optional<QString> Switch::WarningBody() {
         return std::nullopt;
     }
     if (CountsDown()) {
-        const double remaining = TimeValue::Remaining(target_, clock_.TimeOfDay());
+        // The warning runs until the action, also over a wait after the music.
+        const double remaining = TimeValue::Remaining(target_, clock_.TimeOfDay()) +
+                                 (GraceApplies() ? options_.graceMinutes * TimeValue::kMinute : 0);
         if (const std::optional<int> seconds =
                 WarningSecondsLeft(remaining, options_.warningSeconds)) {
             return QStringLiteral("Za %1 s: %2.").arg(QString::number(*seconds), action);
@@ -211,7 +216,7 @@ void Switch::FadeTick() {
         fader_.Restore();
         return;
     }
-    if (asleep_) {
+    if (asleep_ || inGrace_) {
         return;
     }
     const bool fading = fader_.Fading();

@@ -1,11 +1,14 @@
 // The switch at night: someone still at the computer postpones the action, the computer's own
 // sleep holds it, and the place the music stopped at is kept for the next Play.
+#include <cmath>
+
 #include "platform/Clock.h"
 #include "platform/Notifications.h"
 #include "platform/SleepWatch.h"
 #include "scheduler/Presence.h"
 #include "scheduler/Switch.h"
 #include "scheduler/SwitchPlayer.h"
+#include "scheduler/SwitchTiming.h"
 
 void Switch::WatchPresence(IdleTime& idle) {
     presence_ = std::make_unique<Presence>(clock_, idle);
@@ -31,8 +34,13 @@ void Switch::NoteActivity() {
 }
 
 // Told once for each postponement; without a notification server, in the program's own words.
+// Someone awake in the wait after the music hears it again where it stopped.
 void Switch::PostponeForPresence() {
+    const bool musicStopped = inGrace_;
     Postpone();
+    if (musicStopped) {
+        player_.ResumePlaying();
+    }
     const QString text =
         QStringLiteral("Jste u počítače – akce odložena o %1 min.").arg(options_.postponeMinutes);
     Tell(Notice{text, false, {}, true});
@@ -73,4 +81,44 @@ void Switch::KeepPlaceIfAsked() {
     if (options_.resumeWhereStopped) {
         player_.KeepPlace();
     }
+}
+
+// A wait after the music applies to an action of the system's while music is loaded.
+bool Switch::GraceApplies() const {
+    return !inGrace_ && options_.graceMinutes > 0 && RequestOf(action_) && player_.TrackLoaded();
+}
+
+// The action's time has come: with a wait after the music, the music stops now and the action
+// comes the options' minutes later, counted down as a countdown is.
+bool Switch::StartGrace() {
+    if (!GraceApplies()) {
+        return false;
+    }
+    EndFadeAtAction();
+    if (player_.TrackLoaded()) {
+        player_.StopPlaying();
+    }
+    inGrace_ = true;
+    const double now = clock_.TimeOfDay();
+    target_ = PostponedTarget(target_, now, options_.graceMinutes, true);
+    mode_ = SwitchMode::AfterCountdown;
+    condition_ = ConditionOf(mode_);
+    timing_.CancelWait();
+    duration_ = TimeValue::Remaining(target_, now);
+    state_ = State::Armed;
+    FollowIdleReasons();
+    Q_EMIT Changed();
+    ShowCountdownTip();
+    return true;
+}
+
+void Switch::ShowCountdownTip() {
+    if (!inGrace_) {
+        SetTip(QStringLiteral("Aktivováno, zbývá ") + longTime_.Format(duration_));
+        return;
+    }
+    const auto seconds = static_cast<qint64>(std::llround(duration_ / TimeValue::kSecond));
+    SetTip(QStringLiteral("Hudba zastavena, akce za %1:%2")
+               .arg(seconds / 60)
+               .arg(seconds % 60, 2, 10, QLatin1Char('0')));
 }

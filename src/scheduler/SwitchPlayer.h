@@ -22,4 +22,6 @@ class SwitchPlayer {
     virtual void StopPlaying() = 0;
     // Keeps where the music is now, for the next Play of this track to go on there.
     virtual void KeepPlace() = 0;
+    // Plays on from where StopPlaying() stopped.
+    virtual void ResumePlaying() = 0;
 };

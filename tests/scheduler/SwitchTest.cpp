@@ -24,8 +24,16 @@ class FakeSwitchPlayer : public SwitchPlayer {
     bool LastTrackEndsWithin(int) override { return lastEnding; }
     double StreamVolume() override { return volume; }
     void SetStreamVolume(double level) override { volume = level; }
-    void StopPlaying() override { ++stops; }
+    void StopPlaying() override {
+        ++stops;
+        track.playing = false;
+        loaded = false;
+    }
     void KeepPlace() override { kept << track.positionMs; }
+    void ResumePlaying() override {
+        ++resumes;
+        track.playing = true;
+    }
 
     TrackNow track;
     bool loaded = false;
@@ -33,6 +41,7 @@ class FakeSwitchPlayer : public SwitchPlayer {
     double volume = 1;
     int stops = 0;
     QList<qint64> kept;
+    int resumes = 0;
 };
 
 // A condition of the test's own, as a new kind of condition would come: reached when the test
@@ -408,6 +417,59 @@ TEST_F(SwitchNightTest, ThePlaceIsKeptWhereTheFadeBeganOrTheMusicStopped) {
         }
         EXPECT_FALSE(theSwitch.IsActive());
         EXPECT_EQ(player.kept, c.kept);
+        clock.Set(12, 0, 0);
+    }
+}
+
+// With a wait after the music: the music stops at the time, the warning runs until the action,
+// and someone awake in the wait hears the music again and has the action postponed.
+TEST_F(SwitchNightTest, AWaitAfterTheMusicStopsItFirstAndActsLater) {
+    struct Case {
+        const char* name;
+        int fadeSeconds;
+        bool awake;  // input at 6:30, in the warning of the wait
+    };
+    const Case cases[] = {
+        {"asleep", 10, false}, {"asleep, no fade", 0, false}, {"awake", 10, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        power.calls.clear();
+        player.stops = player.resumes = 0;
+        SwitchOptions options;
+        options.fadeSeconds = c.fadeSeconds;
+        options.graceMinutes = 5;
+        theSwitch.SetOptions(options);
+        player.loaded = true;
+        player.track = {true, "/hudba/a.mp3", 0, 6000000, false};
+        theSwitch.ArmAs(SwitchMode::AfterCountdown, FromHms(0, 2, 0), PowerAction::Standby);
+        TickFor(90);
+        EXPECT_FALSE(theSwitch.IsWarning())
+            << "the warning counts to the action, not to the music's stop";
+        for (int i = 0; i < 61; ++i) {
+            clock.Advance(500);
+            theSwitch.FadeTick();
+            theSwitch.Tick();
+        }
+        EXPECT_EQ(player.stops, 1);
+        EXPECT_DOUBLE_EQ(player.volume, 1);
+        EXPECT_TRUE(theSwitch.IsActive());
+        EXPECT_TRUE(power.calls.isEmpty());
+        EXPECT_EQ(theSwitch.Tip(), QStringLiteral("Hudba zastavena, akce za 5:00"));
+        TickFor(4 * 60 + 1);
+        EXPECT_TRUE(theSwitch.IsWarning());
+        if (c.awake) {
+            TickFor(29);
+            theSwitch.NoteActivity();
+            EXPECT_EQ(player.resumes, 1);
+            EXPECT_NEAR(theSwitch.Target(), FromHms(12, 16, 30), TimeValue::kSecond);
+            TickFor(9 * 60);
+            EXPECT_TRUE(power.calls.isEmpty());
+        } else {
+            TickFor(60);
+            EXPECT_EQ(power.calls, QStringList{"Suspend"});
+            EXPECT_EQ(player.resumes, 0);
+        }
+        theSwitch.Stop();
         clock.Set(12, 0, 0);
     }
 }
