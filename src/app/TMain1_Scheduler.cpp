@@ -51,6 +51,7 @@ void TMain1::ZastavitClick() {
 
 void TMain1::Timer1Timer() {
     switch_.Tick();
+    SRClock1->Renew();
 }
 
 void TMain1::RadioGroup1Click() {

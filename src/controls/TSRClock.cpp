@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
+#include <cmath>
 
 #include "platform/Clock.h"
 #include "scheduler/TimeValue.h"
@@ -19,9 +20,6 @@ TSRClock::TSRClock(Kind kind, const Clock& clock, QWidget* parent)
       value_(clock.Now()),
       digitColor_(palette().color(QPalette::Active, QPalette::Highlight)) {
     setMouseTracking(true);
-    if (kind_ == Kind::Analog) {
-        connect(&renew_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    }
 }
 
 void TSRClock::SetValue(double value) {
@@ -33,17 +31,15 @@ void TSRClock::SetValue(double value) {
     }
 }
 
-// A clock nobody sees wakes nobody up.
-void TSRClock::showEvent(QShowEvent* event) {
-    if (kind_ == Kind::Analog) {
-        renew_.start(1000);
+void TSRClock::Renew() {
+    if (kind_ != Kind::Analog || !isVisible()) {
+        return;
     }
-    QWidget::showEvent(event);
-}
-
-void TSRClock::hideEvent(QHideEvent* event) {
-    renew_.stop();
-    QWidget::hideEvent(event);
+    const auto second = static_cast<qint64>(std::floor(clock_.Now() * 86400.0));
+    if (second != drawnSecond_) {
+        drawnSecond_ = second;
+        update();
+    }
 }
 
 void TSRClock::SetDigitColor(const QColor& color) {

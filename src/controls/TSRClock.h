@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QColor>
-#include <QTimer>
 #include <QWidget>
 
 class Clock;
 
 // The program's clock control. The analogue kind shows the current time of day with a second
-// hand and renews itself every second; the digital kind shows the time of day of its Value in
+// hand, renewed by Renew(); the digital kind shows the time of day of its Value in
 // eight equal cells, "hh:mm:ss", and never changes its value by itself.
 class TSRClock : public QWidget {
     Q_OBJECT
@@ -25,6 +24,9 @@ class TSRClock : public QWidget {
 
     // The text the digital kind shows, "hh:mm:ss".
     QString Text() const;
+    // The analogue kind, on the window's own tick: drawn again once the second has changed, and
+    // only while shown, so a clock nobody sees wakes nobody up.
+    void Renew();
 
   Q_SIGNALS:
     void MouseDown(Qt::MouseButton button, int x, int y);
@@ -32,8 +34,6 @@ class TSRClock : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
@@ -45,5 +45,6 @@ class TSRClock : public QWidget {
     const Clock& clock_;
     double value_ = 0;
     QColor digitColor_;
-    QTimer renew_;
+    // The second the analogue hands show.
+    qint64 drawnSecond_ = -1;
 };

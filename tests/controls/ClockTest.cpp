@@ -50,4 +50,41 @@ TEST(Clock, DigitalIsDrawnAgainOnlyWhenItsTextChanges) {
     }
 }
 
+// The analogue clock follows the window's half-second tick: its hands are drawn again once a
+// second, and not at all while it is hidden.
+TEST(Clock, AnalogIsDrawnOncePerSecondAndOnlyWhileShown) {
+    FakeClock clock;
+    clock.Set(12, 0, 0);
+    TSRClock analog(TSRClock::Kind::Analog, clock);
+    analog.resize(97, 89);
+    PaintCounter counter(analog);
+    analog.Renew();
+    QTest::qWait(20);
+    EXPECT_EQ(counter.paints, 0) << "hidden";
+    analog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&analog));
+    analog.Renew();
+    QTest::qWait(20);
+    struct Case {
+        int advanceMs;
+        bool drawn;
+    };
+    const Case cases[] = {{500, false}, {500, true}, {400, false},
+                          {100, false}, {500, true}, {1000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.advanceMs);
+        const int before = counter.paints;
+        clock.Advance(c.advanceMs);
+        analog.Renew();
+        QTest::qWait(20);
+        EXPECT_EQ(counter.paints > before, c.drawn);
+    }
+    analog.hide();
+    const int before = counter.paints;
+    clock.Advance(1000);
+    analog.Renew();
+    QTest::qWait(20);
+    EXPECT_EQ(counter.paints, before);
+}
+
 }  // namespace
