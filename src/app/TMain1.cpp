@@ -25,6 +25,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
+#include "platform/OwnFiles.h"
 #include "platform/Paths.h"
 #include "platform/WindowPlace.h"
 #include "platform/X11Hints.h"
@@ -49,18 +50,20 @@ TMain1::TMain1(const Services& services, TrackList& tracks, Player& player, Swit
     CreateControls();
     ConnectSwitch();
     ConnectEvents();
-    CreateWindows(files.autoPlayList);
+    // Read once for every window made here.
+    RemoveStaleSaveFiles(settingsFile_);
+    IniFile settings(settingsFile_);
+    settings.Hold();
+    CreateWindows(files.autoPlayList, settings);
     ConnectPlayer();
-    FormCreate();
+    FormCreate(settings);
     CreateSleepParts();
 }
 
 TMain1::~TMain1() = default;
 
-void TMain1::CreateWindows(const QString& autoPlayListFile) {
+void TMain1::CreateWindows(const QString& autoPlayListFile, const IniFile& settings) {
     autor_ = new TAutor(this, services_);
-    IniFile settings(settingsFile_);
-    settings.Hold();
     playlist_ = std::make_unique<TForm2>(services_, tracks_, player_, settings, autoPlayListFile);
     nastav_ = new TNastav(this, services_.dialogs);
     nastav_->OnTimeChosen = Handler(&TMain1::NastavChosen);
@@ -163,9 +166,9 @@ void TMain1::ConnectEvents() {
                      [this](Qt::MouseButton button, int, int) { SRClock3MouseDown(button); }));
 }
 
-void TMain1::FormCreate() {
+void TMain1::FormCreate(const IniFile& settings) {
     exeDirectory_ = Paths::ExeDirectory();
-    ReadSettings();
+    ReadSettings(settings);
     player_.ReadVolume();
     playerView_->ShowVolume(player_.VolumeLevel());
     ShowSwitch();

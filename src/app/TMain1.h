@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class IniFile;
 class Player;
 class PlayerPanel;
 class Remote;
@@ -133,15 +134,15 @@ class TMain1 : public QWidget {
     void CreateToolBar();
     void CreateScheduler();
     void CreatePlayerPanel();
-    void CreateWindows(const QString& autoPlayListFile);
+    void CreateWindows(const QString& autoPlayListFile, const IniFile& settings);
     void ConnectEvents();
     // One of this window's handlers, to connect: its errors go to the general error report.
     template <class Method>
     auto Handler(Method method) {
         return Reported(services_.dialogs, this, method);
     }
-    void FormCreate();
-    void ReadSettings();
+    void FormCreate(const IniFile& settings);
+    void ReadSettings(const IniFile& ini);
     bool FormCloseQuery();
     void FormClose();
     void ConnectSwitch();

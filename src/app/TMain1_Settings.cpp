@@ -3,7 +3,6 @@
 #include "controls/TRadioGroup.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
-#include "platform/OwnFiles.h"
 #include "platform/ShownPlace.h"
 #include "platform/WindowPlace.h"
 #include "playlist/TForm2.h"
@@ -18,10 +17,7 @@ const QByteArray kTime = QByteArrayLiteral("Cas");
 
 }  // namespace
 
-void TMain1::ReadSettings() {
-    RemoveStaleSaveFiles(settingsFile_);
-    IniFile ini(settingsFile_);
-    ini.Hold();
+void TMain1::ReadSettings(const IniFile& ini) {
     const QString failure = ini.ReadFailure();
     if (!failure.isEmpty()) {
         // Saving into a file that could not be read would lose what it holds.
