@@ -33,6 +33,7 @@ class TrayMenu : public QMenu {
 
   private:
     QAction* Item(const QString& text, std::function<void()> handler);
+    std::function<void()> Awake(std::function<void()> handler);
 
     Switch& switch_;
     Player& player_;

@@ -348,6 +348,7 @@ void Switch::Postpone() {
     // A target that has come (the play list's end, a blocked action, the wait for a track, the
     // music's stop) counts from now.
     const bool overdue = retry_.Waiting() || timing_.Waiting() || !countsDown || inGrace_;
+    inGrace_ = false;
     target_ = PostponedTarget(target_, now, options_.postponeMinutes, overdue);
     if (!countsDown) {
         mode_ = SwitchMode::AfterCountdown;

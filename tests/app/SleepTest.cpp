@@ -211,6 +211,23 @@ TEST_F(SleepTest, TrayMenuShowsWhatAppliesNow) {
     menu.close();
 }
 
+// During the warning an item tells that someone is awake: "Odložit" postpones once, as itself,
+// and showing the window postpones as input would.
+TEST_F(SleepTest, TrayItemsDuringTheWarningPostponeOnce) {
+    TrayMenu& menu = *Main().TrayIconMenu;
+    PlayFrozen();
+    Arm(0, 30);  // 12:00:30, within the warning's minute
+    At(12, 0, 1);
+    ASSERT_TRUE(Main().TheSwitch().IsWarning());
+    menu.Postpone->trigger();
+    EXPECT_EQ(Main().SRClock2->Text(), "12:10:30");
+    At(12, 9, 45);
+    ASSERT_TRUE(Main().TheSwitch().IsWarning());
+    menu.ShowWindow->trigger();
+    EXPECT_EQ(Main().SRClock2->Text(), "12:20:30");
+    EXPECT_TRUE(power.calls.isEmpty());
+}
+
 TEST_F(SleepTest, TrayMenuItemsActOnTheSwitchAndTheWindow) {
     TrayMenu& menu = *Main().TrayIconMenu;
     PlayFrozen();

@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <vector>
 
 #include "platform/SleepWatch.h"
 #include "scheduler/OutsideRequest.h"
@@ -29,10 +30,11 @@ class FakeSwitchPlayer : public SwitchPlayer {
         track.playing = false;
         loaded = false;
     }
-    void KeepPlace() override { kept << track.positionMs; }
+    void KeepPlace() override { kept.push_back(track.positionMs); }
     void ResumePlaying() override {
         ++resumes;
         track.playing = true;
+        loaded = true;
     }
 
     TrackNow track;
@@ -40,7 +42,8 @@ class FakeSwitchPlayer : public SwitchPlayer {
     bool lastEnding = false;
     double volume = 1;
     int stops = 0;
-    QList<qint64> kept;
+    // A vector: an empty QList of numbers compares through memcmp with a null pointer.
+    std::vector<qint64> kept;
     int resumes = 0;
 };
 
@@ -394,7 +397,7 @@ TEST_F(SwitchNightTest, ThePlaceIsKeptWhereTheFadeBeganOrTheMusicStopped) {
     struct Case {
         int fadeSeconds;
         bool resume;
-        QList<qint64> kept;
+        std::vector<qint64> kept;
     };
     // The fade of 10 s begins at the first look after 1:50; without one the music stops at 2:00.
     const Case cases[] = {{10, true, {110500}}, {0, true, {120000}}, {10, false, {}}};
@@ -462,6 +465,8 @@ TEST_F(SwitchNightTest, AWaitAfterTheMusicStopsItFirstAndActsLater) {
             theSwitch.NoteActivity();
             EXPECT_EQ(player.resumes, 1);
             EXPECT_NEAR(theSwitch.Target(), FromHms(12, 16, 30), TimeValue::kSecond);
+            EXPECT_TRUE(theSwitch.Tip().startsWith(QStringLiteral("Aktivováno, zbývá ")))
+                << "the music plays again";
             TickFor(9 * 60);
             EXPECT_TRUE(power.calls.isEmpty());
         } else {
