@@ -176,7 +176,15 @@ void TMain1::FormCreate(const IniFile& settings) {
     Timer1.start();
 }
 
+// Hidden in the notification area, nothing shows the half seconds: the switch looks once a
+// second, which still sees every second of its target.
+void TMain1::hideEvent(QHideEvent* event) {
+    Timer1.setInterval(1000);
+    QWidget::hideEvent(event);
+}
+
 void TMain1::showEvent(QShowEvent* event) {
+    Timer1.setInterval(500);
     if (!event->spontaneous()) {
         FormShow();
     }

@@ -51,6 +51,29 @@ TEST_F(SchedulerTest, TargetTimeFiresOnceAtTheFirstTickShowingIt) {
     EXPECT_EQ(Tip(), "Zastaveno");
 }
 
+// Hidden in the notification area the switch looks once a second, and still acts in the second
+// of its target.
+TEST_F(SchedulerTest, HiddenTheSwitchLooksOnceASecondAndStillActsOnTime) {
+    Main().show();
+    EXPECT_EQ(Main().Timer1.interval(), 500);
+    Main().hide();
+    EXPECT_EQ(Main().Timer1.interval(), 1000);
+    Choose(0, 0);
+    clock.Set(22, 29, 58, 600);
+    Main().TheSwitch().SetTarget(clock.today + FromHms(22, 30, 0));
+    Main().Spustit->click();
+    int looks = 0;
+    while (looks < 4 && power.calls.isEmpty()) {
+        clock.Advance(1000);
+        Main().TheSwitch().Tick();
+        ++looks;
+    }
+    EXPECT_EQ(power.calls, QStringList{"PowerOff"});
+    EXPECT_EQ(looks, 2);  // at 22:30:00.600
+    Main().show();
+    EXPECT_EQ(Main().Timer1.interval(), 500);
+}
+
 TEST_F(SchedulerTest, TargetEarlierThanNowWaitsForTheNextDay) {
     Choose(0, 1);
     clock.Set(23, 0, 0);
