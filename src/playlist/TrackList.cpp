@@ -162,6 +162,12 @@ void TrackList::AppendTracks(const QList<QByteArray>& paths) {
     }
     const int first = Count();
     Q_EMIT AppendStarting(first, first + static_cast<int>(paths.size()) - 1);
+    // A long list read at start grows once; single additions still grow by doubling.
+    const size_t needed = paths_.size() + static_cast<size_t>(paths.size());
+    if (needed > paths_.capacity()) {
+        paths_.reserve(std::max(needed, 2 * paths_.capacity()));
+        numbers_.reserve(paths_.capacity());
+    }
     for (const QByteArray& path : paths) {
         paths_.push_back(path);
         numbers_.push_back(0);
