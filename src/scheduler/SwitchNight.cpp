@@ -117,8 +117,6 @@ void Switch::ShowCountdownTip() {
         SetTip(QStringLiteral("Aktivováno, zbývá ") + longTime_.Format(duration_));
         return;
     }
-    const auto seconds = static_cast<qint64>(std::llround(duration_ / TimeValue::kSecond));
-    SetTip(QStringLiteral("Hudba zastavena, akce za %1:%2")
-               .arg(seconds / 60)
-               .arg(seconds % 60, 2, 10, QLatin1Char('0')));
+    SetTip(QStringLiteral("Hudba zastavena, akce za ") +
+           TimeValue::MinutesText(std::llround(duration_ / TimeValue::kSecond)));
 }

@@ -32,6 +32,10 @@ double Remaining(double target, double nowTimeOfDay) {
     return left < 0 ? left + 1 : left;
 }
 
+QString MinutesText(long long seconds) {
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
 }  // namespace TimeValue
 
 namespace {

@@ -31,6 +31,9 @@ double FromHms(int hours, int minutes, int seconds);
 // The time left until the target's time of day next comes, from 0 up to 1 day.
 double Remaining(double target, double nowTimeOfDay);
 
+// "m:ss" for whole seconds: the minutes without a leading zero and not cut at an hour ("75:03").
+QString MinutesText(long long seconds);
+
 }  // namespace TimeValue
 
 // The user's long time format: hours (a leading zero only where the locale asks for one), then

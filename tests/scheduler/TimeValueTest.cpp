@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "scheduler/TimeValue.h"
 
 namespace {
@@ -30,6 +32,15 @@ TEST(TimeValue, MillisecondsAreRoundedBeforeTheyAreCutOff) {
     EXPECT_EQ(TimeOfDayMs(FromHms(23, 59, 59) + 0.9996 * kSecond), 0);
     EXPECT_EQ(Split(FromHms(10, 0, 0) + 0.9994 * kSecond).seconds, 0);
     EXPECT_EQ(Split(FromHms(10, 0, 0) + 0.9996 * kSecond).seconds, 1);
+}
+
+// Minutes past an hour stay minutes: a wait or a place in a long track reads "75:03".
+TEST(TimeValue, MinutesTextKeepsTwoDigitsOfSecondsOnly) {
+    const std::pair<long long, const char*> cases[] = {
+        {0, "0:00"}, {59, "0:59"}, {61, "1:01"}, {600, "10:00"}, {4503, "75:03"}};
+    for (const auto& [seconds, text] : cases) {
+        EXPECT_EQ(MinutesText(seconds), QString::fromLatin1(text)) << seconds;
+    }
 }
 
 TEST(LongTimeFormat, FollowsTheLocale) {
