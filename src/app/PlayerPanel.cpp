@@ -21,6 +21,7 @@
 #include "player/Player.h"
 #include "player/PlayerRules.h"
 #include "playlist/TrackList.h"
+#include "scheduler/TimeValue.h"
 
 namespace {
 
@@ -107,7 +108,10 @@ void PlayerPanel::Connect() {
     connect(&player_, &Player::Opening, this, [this] { Timer2.stop(); });
     connect(&player_, &Player::Paused, this, [this] { ShowStill(QStringLiteral("Pauza")); });
     connect(&player_, &Player::Stopped, this, Handler(&PlayerPanel::ShowStopped));
-    connect(&player_, &Player::Ended, this, [this] { ShowStill(kPlayerCaption); });
+    connect(&player_, &Player::Ended, this, [this] {
+        ShowStill(kPlayerCaption);
+        Bar->setValue(0);
+    });
     connect(&player_, &Player::Followed, this, Handler(&PlayerPanel::ShowPosition));
     connect(&player_, &Player::Seeked, this, &PlayerPanel::ShowMove);
     connect(&player_, &Player::VolumeChanged, this, &PlayerPanel::ShowVolume);
@@ -142,25 +146,18 @@ void PlayerPanel::ShowPlaying() {
 void PlayerPanel::ShowResumedFrom(qint64 ms) {
     holdTitle_ = true;
     Timer2.stop();
-    const qint64 seconds = ms / 1000;
-    Panel11->setText(QStringLiteral("Pokračuji od %1:%2")
-                         .arg(seconds / 60)
-                         .arg(seconds % 60, 2, 10, QLatin1Char('0')));
+    Panel11->setText(QStringLiteral("Pokračuji od ") + TimeValue::MinutesText(ms / 1000));
 }
 
 void PlayerPanel::ShowStill(const QString& title) {
     Timer2.stop();
     Panel11->setText(title);
-    if (title == kPlayerCaption) {
-        Bar->setValue(0);
-    }
 }
 
 // Stopped with the file open is the Stop button's stop; with nothing open, the player is at rest.
 void PlayerPanel::ShowStopped() {
     if (!player_.IsOpen()) {
-        Timer2.stop();
-        Panel11->setText(kPlayerCaption);
+        ShowStill(kPlayerCaption);
         return;
     }
     ShowStill(QStringLiteral("Stop"));
