@@ -97,10 +97,6 @@ bool MprisPlayer::Sounding() const {
     return state == PlayerState::Playing || state == PlayerState::Opening;
 }
 
-void MprisPlayer::Later(std::function<void()> operation) {
-    remote_.RunLater(std::move(operation));
-}
-
 QString MprisPlayer::PlaybackStatus() const {
     if (Sounding()) {
         return QStringLiteral("Playing");
@@ -194,7 +190,7 @@ void MprisPlayer::SetVolume(double volume) {
         return;
     }
     const int level = qRound(std::clamp(volume, 0.0, 1.0) * Player::kLoudest);
-    Later([this, level] { player_.SetVolumeLevel(level); });
+    remote_.RunLater([this, level] { player_.SetVolumeLevel(level); });
 }
 
 qlonglong MprisPlayer::Position() const {
@@ -214,15 +210,15 @@ bool MprisPlayer::CanSeek() const {
 }
 
 void MprisPlayer::Next() {
-    Later([this] { player_.Next(); });
+    remote_.RunLater([this] { player_.Next(); });
 }
 
 void MprisPlayer::Previous() {
-    Later([this] { player_.Previous(); });
+    remote_.RunLater([this] { player_.Previous(); });
 }
 
 void MprisPlayer::Pause() {
-    Later([this] {
+    remote_.RunLater([this] {
         if (Sounding()) {
             player_.Pause();
         }
@@ -230,7 +226,7 @@ void MprisPlayer::Pause() {
 }
 
 void MprisPlayer::PlayPause() {
-    Later([this] {
+    remote_.RunLater([this] {
         if (CanPause()) {
             player_.Pause();
         } else {
@@ -240,15 +236,15 @@ void MprisPlayer::PlayPause() {
 }
 
 void MprisPlayer::Stop() {
-    Later([this] { player_.Stop(); });
+    remote_.RunLater([this] { player_.Stop(); });
 }
 
 void MprisPlayer::Play() {
-    Later([this] { player_.PlayUnlessPlaying(); });
+    remote_.RunLater([this] { player_.PlayUnlessPlaying(); });
 }
 
 void MprisPlayer::Seek(qlonglong offset) {
-    Later([this, offset] {
+    remote_.RunLater([this, offset] {
         if (!CanSeek()) {
             return;
         }
@@ -262,7 +258,7 @@ void MprisPlayer::Seek(qlonglong offset) {
 }
 
 void MprisPlayer::SetPosition(const QDBusObjectPath& trackId, qlonglong position) {
-    Later([this, trackId, position] {
+    remote_.RunLater([this, trackId, position] {
         if (CanSeek() && trackId == TrackId() && position >= 0 &&
             position <= player_.KnownLength() * kMicroseconds) {
             player_.MoveToPosition(position / kMicroseconds);
@@ -278,7 +274,7 @@ void MprisPlayer::OpenUri(const QString& uri) {
     CommandLine line;
     line.files << QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     line.play = true;
-    Later([this, line] { remote_.CarryOut(line); });
+    remote_.RunLater([this, line] { remote_.CarryOut(line); });
 }
 
 void MprisPlayer::SendChanges() {

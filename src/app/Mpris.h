@@ -5,7 +5,6 @@
 #include <QDBusObjectPath>
 #include <QStringList>
 #include <QVariantMap>
-#include <functional>
 
 #include "taginfo/ID3Tag.h"
 
@@ -156,7 +155,6 @@ class MprisPlayer : public QDBusAbstractAdaptor {
 
     // Playing, as a listener sees it: also while the track opens.
     bool Sounding() const;
-    void Later(std::function<void()> operation);
 
     Player& player_;
     TrackList& tracks_;

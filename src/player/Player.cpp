@@ -47,8 +47,7 @@ void Player::Guarded(const std::function<void()>& step) {
 // paths a recovery chain has attempted, so that an entry that fails when played but opens in the
 // check cannot keep the chain going. False when there is nothing left to try.
 bool Player::OpenCurrentTrack() {
-    follow_.stop();
-    state_ = PlayerState::Stopped;
+    StandStill();
     if (tracks_.Count() == 0) {
         return false;
     }
@@ -75,9 +74,7 @@ void Player::TrackOpened() {
         if (resume) {
             engine_.SetPosition(*resume);
         }
-        engine_.Play();
-        follow_.start();
-        state_ = PlayerState::Playing;
+        PlayFromHere();
         if (resume) {
             Q_EMIT Seeked(*resume);
         }
@@ -154,8 +151,7 @@ void Player::OutputLost() {
 
 // Nothing could be played: idle, with nothing open.
 void Player::ComeToRest() {
-    follow_.stop();
-    state_ = PlayerState::Stopped;
+    StandStill();
     stopTold_ = true;
     engine_.Close();
 }
@@ -205,8 +201,7 @@ bool Player::TrackUnreadable() {
 }
 
 void Player::TrackEnded() {
-    follow_.stop();
-    state_ = PlayerState::Stopped;
+    StandStill();
     engine_.Close();
     Q_EMIT Ended();
     AdvanceToNextTrack();
@@ -215,6 +210,10 @@ void Player::TrackEnded() {
 
 void Player::Play() {
     Q_EMIT PlayAsked();
+    PlayChosen();
+}
+
+void Player::PlayChosen() {
     if (IsPaused()) {
         ResumeWherePaused();
         return;
@@ -230,7 +229,7 @@ void Player::PlayUnlessPlaying() {
     Q_EMIT PlayAsked();
     const PlayerState state = State();
     if (state != PlayerState::Playing && state != PlayerState::Opening && tracks_.Count() > 0) {
-        Play();
+        PlayChosen();
     }
 }
 
@@ -278,11 +277,19 @@ void Player::ResumePlaying() {
     if (!engine_.IsOpen() || TrackLoaded()) {
         return;
     }
-    Guarded([this] {
-        engine_.Play();
-        follow_.start();
-        state_ = PlayerState::Playing;
-    });
+    Guarded([this] { PlayFromHere(); });
+}
+
+void Player::PlayFromHere() {
+    engine_.Play();
+    follow_.start();
+    state_ = PlayerState::Playing;
+}
+
+// The track stands; nothing follows it.
+void Player::StandStill() {
+    follow_.stop();
+    state_ = PlayerState::Stopped;
 }
 
 void Player::HaltTrack() {
@@ -295,8 +302,7 @@ void Player::HaltTrack() {
         return;
     }
     engine_.Stop();
-    follow_.stop();
-    state_ = PlayerState::Stopped;
+    StandStill();
     stopTold_ = true;
     Announce();
 }

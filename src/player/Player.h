@@ -147,6 +147,9 @@ class Player : public QObject, public TrackPlayer, public SwitchPlayer {
     void ComeToRest();
     void ResumeWherePaused();
     void TrackEnded();
+    void PlayChosen();
+    void PlayFromHere();
+    void StandStill();
     void HaltTrack();
     void GoOnWhereLeftOff(const QByteArray& path);
     bool TrackUnreadable();
