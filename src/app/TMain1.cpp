@@ -86,7 +86,9 @@ void TMain1::CreateControls() {
     Zastavit =
         MakeBigButton(this, {184, 376, 169, 41}, Pictures::StopIcon(), QStringLiteral("Zastaveno"));
     Zastavit->setEnabled(false);
-    Timer1.setInterval(500);
+    // Re-aimed at every tick, so a precise timer: a coarse one may come before the second turns.
+    Timer1.setSingleShot(true);
+    Timer1.setTimerType(Qt::PreciseTimer);
     TrayIcon = new TTrayIcon(this);
     TrayIcon->SetIcon(Pictures::AppIcon());
     TrayIcon->SetTip(QStringLiteral("Zastaveno"));
@@ -173,18 +175,18 @@ void TMain1::FormCreate(const IniFile& settings) {
     playerView_->ShowVolume(player_.VolumeLevel());
     ShowSwitch();
     TrayIcon->ShowIcon();
-    Timer1.start();
+    AimTick();
 }
 
-// Hidden in the notification area, nothing shows the half seconds: the switch looks once a
-// second, which still sees every second of its target.
-void TMain1::hideEvent(QHideEvent* event) {
-    Timer1.setInterval(1000);
-    QWidget::hideEvent(event);
+// The tick comes just after each second of the clock turns: the clocks show every second as it
+// comes and the switch sees it, with one wake-up a second.
+void TMain1::AimTick() {
+    constexpr qint64 kAfterTurnMs = 10;
+    const auto msOfDay = static_cast<qint64>(services_.clock.TimeOfDay() * 86400000.0);
+    Timer1.start(static_cast<int>(1000 - msOfDay % 1000 + kAfterTurnMs));
 }
 
 void TMain1::showEvent(QShowEvent* event) {
-    Timer1.setInterval(500);
     if (!event->spontaneous()) {
         FormShow();
     }

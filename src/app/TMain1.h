@@ -97,6 +97,7 @@ class TMain1 : public QWidget {
     void SpustitClick();
     void ZastavitClick();
     void Timer1Timer();
+    void AimTick();
     void RadioGroup1Click();
     void RadioGroup2Click();
 
@@ -127,7 +128,6 @@ class TMain1 : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:

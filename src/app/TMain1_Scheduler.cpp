@@ -50,6 +50,7 @@ void TMain1::ZastavitClick() {
 }
 
 void TMain1::Timer1Timer() {
+    AimTick();
     switch_.Tick();
     SRClock1->Renew();
 }

@@ -25,7 +25,7 @@ TSRClock::TSRClock(Kind kind, const Clock& clock, QWidget* parent)
 void TSRClock::SetValue(double value) {
     const QString shown = Text();
     value_ = value;
-    // Set every half second while the switch counts: drawn again only when a digit changes.
+    // Set every second while the switch counts: drawn again only when a digit changes.
     if (kind_ == Kind::Analog || Text() != shown) {
         update();
     }

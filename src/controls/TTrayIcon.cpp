@@ -17,7 +17,7 @@ TTrayIcon::~TTrayIcon() {
     NotifyShell(Action::Delete);
 }
 
-// The switch renews its tip every half second; only a new text reaches the notification area.
+// The switch renews its tip every second; only a new text reaches the notification area.
 void TTrayIcon::SetTip(const QString& tip) {
     if (tip == tip_) {
         return;

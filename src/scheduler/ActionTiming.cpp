@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Clock.h"
 #include "scheduler/TimeValue.h"
@@ -74,8 +75,18 @@ bool ActionTiming::StillPlaying(const TrackNow& track, const QByteArray& file, q
 }
 
 double ActionTiming::Level(double remaining, const TrackNow& track) {
+    const std::optional<double> left = FadeLeft(remaining, track);
+    return left ? FadeLevel(*left, options_.fadeSeconds) : 1;
+}
+
+double ActionTiming::SecondsBeforeFade(double remaining, const TrackNow& track) {
+    const std::optional<double> left = FadeLeft(remaining, track);
+    return left ? *left - options_.fadeSeconds : std::numeric_limits<double>::infinity();
+}
+
+std::optional<double> ActionTiming::FadeLeft(double remaining, const TrackNow& track) {
     if (!track.playing || options_.fadeSeconds <= 0) {
-        return 1;
+        return std::nullopt;
     }
     const std::optional<double> trackLeft = SecondsOfTrack(track);
     double left = 0;
@@ -93,7 +104,7 @@ double ActionTiming::Level(double remaining, const TrackNow& track) {
             }
         }
     }
-    return FadeLevel(left, options_.fadeSeconds);
+    return left;
 }
 
 double ActionTiming::SecondsToTarget(double remaining) {

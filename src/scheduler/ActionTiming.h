@@ -48,11 +48,15 @@ class ActionTiming {
 
     // The player's level with `remaining` days left until the target's time of day.
     double Level(double remaining, const TrackNow& track);
+    // Seconds until the fade begins (negative once it has); infinite while nothing is to fade.
+    double SecondsBeforeFade(double remaining, const TrackNow& track);
 
   private:
     bool Finishes() const { return options_.finishTrack || finishThisTrack_; }
     bool WouldWait(const TrackNow& track) const;
     bool StillPlaying(const TrackNow& track, const QByteArray& file, qint64 since) const;
+    // Seconds left until the fade's end; none while nothing is to fade.
+    std::optional<double> FadeLeft(double remaining, const TrackNow& track);
     double SecondsToTarget(double remaining);
     double SecondsToLimit() const;
     static std::optional<double> SecondsOfTrack(const TrackNow& track);

@@ -311,6 +311,7 @@ void Switch::Tick() {
     if (!IsActive() || asleep_) {
         return;
     }
+    FollowFade();
     if (state_ == State::Blocked) {
         WaitForRetry();
         return;
@@ -360,7 +361,7 @@ void Switch::Postpone() {
     FollowPresence(false);
     fader_.Restore();
     timing_.CancelWait();
-    fadeTimer_.start();
+    fadeTimer_.stop();
     duration_ = TimeValue::Remaining(target_, now);
     state_ = State::Armed;
     Q_EMIT Changed();

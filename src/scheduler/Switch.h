@@ -96,10 +96,12 @@ class Switch : public QObject {
     // Moves the action the postponing minutes later; after the play list it becomes a countdown
     // of that length.
     void Postpone();
-    // Every half second: the clocks, the condition, the warning and the retries.
+    // Every second, just after it turns: the clocks, the condition, the warning and the retries.
     void Tick();
     // The fade's own tick: the player's level for this moment.
     void FadeTick();
+    // Whether the fade's own tick runs: only near the fade and during it.
+    bool FollowsFade() const { return fadeTimer_.isActive(); }
     // The player wrapped from the last track of the list to the first.
     void NotePlayListFinished();
     bool PlayListFinished() const { return playListFinished_; }
@@ -169,6 +171,9 @@ class Switch : public QObject {
     std::optional<QString> WarningBody();
     void ArmSleep();
     void StopSleep();
+    // Starts the fade's own tick once the fade is near; far from it, the switch's tick looks.
+    void FollowFade();
+    bool FadeNear();
     void FollowPresence(bool warning);
     void PostponeForPresence();
     void GoingToSleep();
@@ -206,7 +211,7 @@ class Switch : public QObject {
     std::unique_ptr<ActionWarning> warning_;
     ActionTiming timing_;
     StreamFader fader_;
-    // Runs while the switch counts down: the fade is followed more often than the switch ticks.
+    // Runs near and during the fade, which is followed more often than the switch ticks.
     QTimer fadeTimer_;
     std::unique_ptr<Presence> presence_;
     // The music has stopped; the action waits for the options' minutes after it.

@@ -178,9 +178,21 @@ std::optional<QString> Switch::WarningBody() {
 
 void Switch::ArmSleep() {
     timing_.Arm(options_, player_.PlayingTrack(), armingAfterThisTrack_);
-    if (CountsDown()) {
+    FollowFade();
+}
+
+void Switch::FollowFade() {
+    if (!fadeTimer_.isActive() && IsActive() && CountsDown() && !asleep_ && !inGrace_ &&
+        FadeNear()) {
         fadeTimer_.start();
     }
+}
+
+// Near enough that the switch's own tick, once a second at the slowest, could start it late.
+bool Switch::FadeNear() {
+    constexpr double kLookAheadSeconds = 2.5;
+    const double remaining = TimeValue::Remaining(target_, clock_.TimeOfDay());
+    return timing_.SecondsBeforeFade(remaining, player_.PlayingTrack()) < kLookAheadSeconds;
 }
 
 void Switch::StopSleep() {
@@ -224,5 +236,8 @@ void Switch::FadeTick() {
     fader_.Apply(timing_.Level(remaining, player_.PlayingTrack()));
     if (!fading && fader_.Fading()) {
         KeepPlaceIfAsked();
+    }
+    if (!fader_.Fading() && !FadeNear()) {
+        fadeTimer_.stop();  // the music stopped or moved away from the end
     }
 }

@@ -74,7 +74,7 @@ void Switch::WokenUp() {
             QStringLiteral("Počítač spal v čase akce, vypínač byl zastaven."), false, {}, true});
         return;
     }
-    fadeTimer_.start();
+    FollowFade();
 }
 
 void Switch::KeepPlaceIfAsked() {

@@ -51,27 +51,28 @@ TEST_F(SchedulerTest, TargetTimeFiresOnceAtTheFirstTickShowingIt) {
     EXPECT_EQ(Tip(), "Zastaveno");
 }
 
-// Hidden in the notification area the switch looks once a second, and still acts in the second
-// of its target.
-TEST_F(SchedulerTest, HiddenTheSwitchLooksOnceASecondAndStillActsOnTime) {
-    Main().show();
-    EXPECT_EQ(Main().Timer1.interval(), 500);
-    Main().hide();
-    EXPECT_EQ(Main().Timer1.interval(), 1000);
-    Choose(0, 0);
+// The tick comes once a second just after the second turns, shown or hidden in the notification
+// area, and the switch acts in the second of its target.
+TEST_F(SchedulerTest, TheTickComesJustAfterEachSecondTurnsAndTheSwitchActsInIt) {
     clock.Set(22, 29, 58, 600);
+    Main().show();
+    EXPECT_TRUE(Main().Timer1.isActive());
+    EXPECT_LE(Main().Timer1.remainingTime(), 410);  // aimed at 22:29:59.010
+    EXPECT_GT(Main().Timer1.remainingTime(), 100);
+    Main().hide();
+    EXPECT_TRUE(Main().Timer1.isActive());
+    Choose(0, 0);
     Main().TheSwitch().SetTarget(clock.today + FromHms(22, 30, 0));
     Main().Spustit->click();
-    int looks = 0;
-    while (looks < 4 && power.calls.isEmpty()) {
-        clock.Advance(1000);
-        Main().TheSwitch().Tick();
-        ++looks;
-    }
+    ASSERT_TRUE(Main().TheSwitch().IsActive());
+    clock.Set(22, 29, 59, 995);
+    // The tick aimed at 22:29:59.010 finds the clock just before the target's second, and aims
+    // at 22:30:00.010, 15 ms on.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().Timer1.remainingTime() <= 15; }, 2000));
+    EXPECT_TRUE(power.calls.isEmpty());
+    clock.Set(22, 30, 0, 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !power.calls.isEmpty(); }, 2000));
     EXPECT_EQ(power.calls, QStringList{"PowerOff"});
-    EXPECT_EQ(looks, 2);  // at 22:30:00.600
-    Main().show();
-    EXPECT_EQ(Main().Timer1.interval(), 500);
 }
 
 TEST_F(SchedulerTest, TargetEarlierThanNowWaitsForTheNextDay) {

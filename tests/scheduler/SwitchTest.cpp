@@ -276,6 +276,41 @@ TEST_F(SwitchTest, TheFadeEndsInAStopBeforeTheAction) {
     EXPECT_DOUBLE_EQ(player.volume, 1);
 }
 
+// Far from the fade only the switch's own tick runs; near it the fade's faster tick does, and
+// stands again when the music stops.
+TEST_F(SwitchTest, TheFadeIsFollowedOnlyNearIt) {
+    SwitchOptions options;
+    options.fadeSeconds = 10;
+    options.warningSeconds = 0;
+    theSwitch.SetOptions(options);
+    player.loaded = true;
+    player.track = {true, "/hudba/a.mp3", 0, 6000000, false};
+    theSwitch.ArmAs(SwitchMode::AfterCountdown, FromHms(1, 0, 0), PowerAction::Standby);
+    EXPECT_FALSE(theSwitch.FollowsFade());
+    clock.Advance((3600 - 15) * 1000);
+    theSwitch.Tick();
+    EXPECT_FALSE(theSwitch.FollowsFade()) << "5 s before the fade";
+    clock.Advance(3000);
+    theSwitch.Tick();
+    EXPECT_TRUE(theSwitch.FollowsFade()) << "2 s before the fade";
+
+    player.track.playing = false;
+    theSwitch.FadeTick();
+    EXPECT_FALSE(theSwitch.FollowsFade()) << "nothing plays";
+    player.track.playing = true;
+    clock.Advance(5000);
+    theSwitch.Tick();
+    EXPECT_TRUE(theSwitch.FollowsFade()) << "playing in the fade";
+    theSwitch.FadeTick();
+    EXPECT_LT(player.volume, 1);
+
+    // Armed for less than the fade, it fades from the start.
+    theSwitch.Stop();
+    EXPECT_FALSE(theSwitch.FollowsFade());
+    theSwitch.ArmAs(SwitchMode::AfterCountdown, FromHms(0, 0, 5), PowerAction::Standby);
+    EXPECT_TRUE(theSwitch.FollowsFade());
+}
+
 // The night: someone at the computer, the computer's own sleep, the place the music stopped at.
 class SwitchNightTest : public SwitchTest {
   protected:
