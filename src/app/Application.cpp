@@ -177,6 +177,17 @@ std::optional<int> ClaimName(SingleInstance& instance, const QDBusConnection& bu
     return ExitCodeAfter(HandOverTo(bus, line.arguments));
 }
 
+// Through shared memory the X server is asked to confirm every drawing before the next, which
+// wakes the program twice more each second the clocks change. Our drawings are a few digits.
+// True when this set it, the user's own choice not being there.
+bool DrawWithoutSharedMemory() {
+    if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        return false;
+    }
+    qputenv("QT_XCB_NO_MITSHM", "1");
+    return true;
+}
+
 // Shows the main window, or hides it as asked, and carries the command line out once the
 // program runs.
 void Begin(ProgramWindows& windows, const CommandLine& line) {
@@ -202,7 +213,11 @@ int RunSomnivo(int argc, char** argv, const std::function<void(TMain1&, TForm2&)
     // Qt takes no options from our command line.
     int qtArgc = 1;
     QtDialogs dialogs;
+    const bool drawingSet = DrawWithoutSharedMemory();
     SomnivoApplication app(qtArgc, argv, dialogs);
+    if (drawingSet) {
+        qunsetenv("QT_XCB_NO_MITSHM");  // read once connected; the programs we start draw as usual
+    }
     if (const auto exitCode = RefuseShallowScreen()) {
         return *exitCode;
     }

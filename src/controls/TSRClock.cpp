@@ -20,6 +20,8 @@ TSRClock::TSRClock(Kind kind, const Clock& clock, QWidget* parent)
       value_(clock.Now()),
       digitColor_(palette().color(QPalette::Active, QPalette::Highlight)) {
     setMouseTracking(true);
+    // The digits fill their whole face: nothing beneath is drawn again with each second.
+    setAttribute(Qt::WA_OpaquePaintEvent, kind_ == Kind::Digital);
 }
 
 void TSRClock::SetValue(double value) {
