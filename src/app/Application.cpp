@@ -115,6 +115,11 @@ ProgramWindows::ProgramWindows(const Services& services, const QString& settings
             [&dialogs = services.dialogs](const QString& text) { ReportError(dialogs, text); });
     }
     main->FollowRemote(*remote);
+    // A command line's files come after the list, and the media controls act on the whole list.
+    if (!playlist->AutoPlayListIn()) {
+        remote->Hold();
+        QObject::connect(playlist, &TForm2::AutoPlayListRead, remote.get(), &Remote::Release);
+    }
 }
 
 ProgramWindows::~ProgramWindows() = default;

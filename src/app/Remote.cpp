@@ -56,6 +56,17 @@ void Remote::CarryOutLaterStart(const CommandLine& line, std::shared_ptr<Outside
 }
 
 void Remote::RunLater(std::function<void()> operation) {
+    if (held_) {
+        waiting_.push_back(std::move(operation));
+        return;
+    }
     QTimer::singleShot(
         0, this, [this, operation = std::move(operation)] { RunReported(dialogs_, operation); });
+}
+
+void Remote::Release() {
+    held_ = false;
+    for (std::function<void()>& operation : std::exchange(waiting_, {})) {
+        RunLater(std::move(operation));
+    }
 }

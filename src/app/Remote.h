@@ -5,6 +5,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Dialogs;
 class OutsideRequest;
@@ -36,6 +37,10 @@ class Remote : public QObject {
     // Runs a request later, from the event loop, with its errors reported as a handler's are:
     // whoever asked has had the answer first, and a message box cannot hold them up.
     void RunLater(std::function<void()> operation);
+    // Until Release, requests wait in the order they came: the play list they act on is not
+    // there yet.
+    void Hold() { held_ = true; }
+    void Release();
 
   Q_SIGNALS:
     void RaiseRequested();
@@ -48,4 +53,6 @@ class Remote : public QObject {
     TrackList& tracks_;
     Dialogs& dialogs_;
     AddFiles addFiles_;
+    bool held_ = false;
+    std::vector<std::function<void()>> waiting_;
 };

@@ -252,14 +252,7 @@ void TForm2::FormCreate(const IniFile& settings) {
     placed_ = !settings.ReadString("PlayList", "Left").isEmpty() ||
               !settings.ReadString("PlayList", "Top").isEmpty();
     RegisterDrops(true);
-    try {
-        LoadAutoPlayList();
-    } catch (const AppError& error) {
-        ReportError(dialogs_, error.Text());
-        return;
-    }
-    ShowTrackCount();
-    tracks_.RenumberList();
+    LoadAutoPlayList();
 }
 
 void TForm2::ShowBeside(const WindowPlace& owner) {

@@ -24,6 +24,7 @@ class QProgressBar;
 class QPushButton;
 class TrackListModel;
 class TrackPlayer;
+struct AutoListRead;
 struct Services;
 
 // The play list window. It holds the track list, shows its texts in ListB, and carries the
@@ -38,9 +39,11 @@ class TForm2 : public QWidget {
 
   public:
     // Shows `tracks`, which `player` plays. Takes its place from the "PlayList" section of
-    // `settings` and loads the automatic play list `autoPlayListPath` into the track list; a list
-    // that exists but cannot be read is reported through the dialogs, leaves the track list as it
-    // was and is never written over in this run. Folders are opened on the services' desktop.
+    // `settings` and starts reading the automatic play list `autoPlayListPath`, off the main
+    // thread; once read, its entries follow any added meanwhile and AutoPlayListRead tells it. A
+    // list that exists but cannot be read is reported through the dialogs, leaves the track list
+    // as it was and is never written over in this run. Folders are opened on the services'
+    // desktop.
     TForm2(const Services& services, TrackList& tracks, TrackPlayer& player,
            const IniFile& settings, QString autoPlayListPath, QWidget* parent = nullptr);
     // Saves the automatic play list.
@@ -55,9 +58,12 @@ class TForm2 : public QWidget {
 
     // Caption "Seznam: <count> skladeb".
     void ShowTrackCount();
-    // Writes the track list to the automatic play list. Throws AppError naming the file when
-    // it cannot be written, or was not read at start; the old file then stays whole.
+    // Writes the track list to the automatic play list; one not read yet is read first, here.
+    // Throws AppError naming the file when it cannot be written, or could not be read; the old
+    // file then stays whole.
     void SaveAutoPlayList();
+    // The automatic play list has been read (or found missing, or unreadable).
+    bool AutoPlayListIn() const { return autoPlayListIn_; }
 
     // The file dialog over the media filter: appends every chosen file; when the list had no
     // current index, the first entry becomes current and highlighted. Sets the caption by
@@ -174,6 +180,8 @@ class TForm2 : public QWidget {
     void PlayCurrentTrackRequested();
     // "Zobrazit informace" asks for the information window on the current entry.
     void ViewFileInfoRequested();
+    // The automatic play list is in the track list, or could not be read (and was reported).
+    void AutoPlayListRead();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -203,6 +211,7 @@ class TForm2 : public QWidget {
     void FormResize();
     void PlaceControls();
     void LoadAutoPlayList();
+    void TakeAutoPlayList(const AutoListRead& read, bool report);
     void RegisterDrops(bool on);
     bool HandleDrag(QEvent* event);
 
@@ -230,6 +239,7 @@ class TForm2 : public QWidget {
     Desktop& desktop_;
     const QString autoPlayListPath_;
     bool autoPlayListLeftAlone_ = false;
+    bool autoPlayListIn_ = false;
     bool scanning_ = false;
     TrackList& tracks_;
     TrackListModel* model_ = nullptr;

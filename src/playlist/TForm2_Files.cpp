@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include "platform/Background.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/OwnFiles.h"
@@ -18,24 +19,64 @@ QString TForm2::ChoosePlayListFile() {
     return dialogs_.GetOpenFileNames(DialogParent(), QtFileFilter(kPlayListFileFilter)).value(0);
 }
 
-void TForm2::LoadAutoPlayList() {
-    RemoveStaleSaveFiles(autoPlayListPath_);
+// What a read of the automatic play list found: its entries, none when there is no list, or
+// why it could not be read.
+struct AutoListRead {
     std::optional<QList<QByteArray>> paths;
+    std::optional<QString> error;
+};
+
+namespace {
+
+AutoListRead ReadAutoPlayList(const QString& path) {
+    RemoveStaleSaveFiles(path);
     try {
-        paths = LoadPlayListFileIfPresent(autoPlayListPath_);
-    } catch (const AppError&) {
-        // Saving over a list that could not be read would lose it.
-        autoPlayListLeftAlone_ = true;
-        throw;
-    }
-    if (paths) {
-        tracks_.AppendTracks(*paths);
-        tracks_.SetCurrentIndex(0);
-        tracks_.SetHighlight(0);
+        return {LoadPlayListFileIfPresent(path), std::nullopt};
+    } catch (const AppError& error) {
+        return {std::nullopt, error.Text()};
     }
 }
 
+}  // namespace
+
+// A long list on a slow disk would hold up the first window: it is read off the main thread.
+void TForm2::LoadAutoPlayList() {
+    RunInBackground<AutoListRead>(
+        this, [path = autoPlayListPath_] { return ReadAutoPlayList(path); },
+        [this](const AutoListRead& read) { TakeAutoPlayList(read, true); });
+}
+
+void TForm2::TakeAutoPlayList(const AutoListRead& read, bool report) {
+    if (autoPlayListIn_) {
+        return;  // read already, by a save at an early end
+    }
+    autoPlayListIn_ = true;
+    if (read.error) {
+        // Saving over a list that could not be read would lose it.
+        autoPlayListLeftAlone_ = true;
+        if (report) {
+            ReportError(dialogs_, *read.error);
+        }
+    } else if (read.paths) {
+        const bool first = tracks_.Count() == 0;
+        tracks_.AppendTracks(*read.paths);
+        if (first) {
+            tracks_.SetCurrentIndex(0);
+            tracks_.SetHighlight(0);
+        }
+    }
+    if (!read.error) {
+        ShowTrackCount();
+        tracks_.RenumberList();
+    }
+    Q_EMIT AutoPlayListRead();
+}
+
 void TForm2::SaveAutoPlayList() {
+    if (!autoPlayListIn_) {
+        // Ending before it came in: read here, so that entries added meanwhile stay with it.
+        TakeAutoPlayList(ReadAutoPlayList(autoPlayListPath_), false);
+    }
     if (autoPlayListLeftAlone_) {
         throw AppError(QStringLiteral("Seznam skladeb se neuložil: soubor \"%1\" při spuštění "
                                       "nešel přečíst, a proto zůstal, jak byl")

@@ -12,6 +12,7 @@
 #include "app/Remote.h"
 #include "app/TMain1.h"
 #include "player/Player.h"
+#include "playlist/TForm2.h"
 #include "scheduler/TVarovani.h"
 #include "support/Fakes.h"
 #include "support/MediaFixtures.h"
@@ -23,16 +24,23 @@ class MainWindowFixture : public ::testing::Test, protected FakeServices {
   protected:
     void SetUp() override { clock.Set(12, 0, 0); }
 
+    // The windows, once the automatic play list has been read.
     TMain1& Main() {
         if (!windows) {
-            Services services = AllServices();
-            windows = std::make_unique<ProgramWindows>(
-                Services{services.clock, services.dialogs, realPower ? *realPower : power,
-                         services.volume, services.desktop, services.system, services.mixer,
-                         realNotifications ? *realNotifications : notifications},
-                SettingsPath(), output);
+            MakeWindows();
+            EXPECT_TRUE(QTest::qWaitFor([this] { return windows->playlist->AutoPlayListIn(); }))
+                << "the automatic play list was not read";
         }
         return *windows->main;
+    }
+    // The windows as the program makes them, the automatic play list still being read.
+    void MakeWindows() {
+        Services services = AllServices();
+        windows = std::make_unique<ProgramWindows>(
+            Services{services.clock, services.dialogs, realPower ? *realPower : power,
+                     services.volume, services.desktop, services.system, services.mixer,
+                     realNotifications ? *realNotifications : notifications},
+            SettingsPath(), output);
     }
     // The main window's view of the player.
     PlayerPanel& Panel() { return Main().PlayerView(); }

@@ -6,10 +6,12 @@
 #include <ctime>
 #include <tuple>
 
+#include "app/CommandLine.h"
 #include "app/MainWindowFixture.h"
 #include "platform/IniFile.h"
 #include "platform/OwnFiles.h"
 #include "playlist/TForm2.h"
+#include "support/FileBytes.h"
 #include "support/ScopedEnv.h"
 #include "support/SpecialFiles.h"
 
@@ -42,6 +44,27 @@ class OwnFilesAtStart : public MainWindowFixture {
     const ScopedEnv state_{"XDG_STATE_HOME", QFile::encodeName(folder.filePath("state"))};
     const bool stateMade_ = QDir().mkpath(folder.filePath(QStringLiteral("state/somnivo")));
 };
+
+// The automatic list is read after the windows are made. What comes from outside meanwhile waits
+// for it: a command line's files come after the list, and the first of them plays.
+TEST_F(OwnFilesAtStart, ACommandLineWaitsForTheAutomaticListAndItsFilesFollowIt) {
+    QString error;
+    const QString media = MediaFixtureDir(&error);
+    ASSERT_FALSE(media.isEmpty()) << error.toStdString();
+    const QByteArray added = QFile::encodeName(media + QStringLiteral("/tone.mp3"));
+    ASSERT_TRUE(WriteAll(AutoPlayListPath(), "/m/a.mp3\r\n/m/b.wav\r\n"));
+    MakeWindows();
+    EXPECT_FALSE(windows->playlist->AutoPlayListIn());
+    const CommandLine line = ParseCommandLine({"--play", added}, "/");
+    Remote& remote = *windows->remote;
+    remote.RunLater([&remote, line] { remote.CarryOut(line); });
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows->tracks.Count() == 3; }));
+    EXPECT_EQ(windows->tracks.Paths(), QList<QByteArray>({"/m/a.mp3", "/m/b.wav", added}));
+    Settle();
+    EXPECT_EQ(windows->tracks.CurrentIndex(), 2);
+    EXPECT_TRUE(ThePlayer().TrackLoaded());
+}
 
 class SpecialOwnFile : public OwnFilesAtStart,
                        public ::testing::WithParamInterface<std::tuple<OwnFile, SpecialFileCase>> {

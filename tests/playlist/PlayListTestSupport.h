@@ -49,10 +49,14 @@ class PlayListWindow : public ::testing::Test {
     QString AutoPath() const { return Path("PlayList.plf"); }
 
     // Each window shows a list of its own, as in a run of the program of its own.
+    // Once its automatic play list has been read.
     std::unique_ptr<TForm2> MakeWindow(const QString& autoPath = QString()) {
-        return std::make_unique<TForm2>(others_.With(dialogs_, desktop_), lists_.emplace_back(),
-                                        player_, IniFile(SettingsPath()),
-                                        autoPath.isEmpty() ? AutoPath() : autoPath);
+        auto window = std::make_unique<TForm2>(
+            others_.With(dialogs_, desktop_), lists_.emplace_back(), player_,
+            IniFile(SettingsPath()), autoPath.isEmpty() ? AutoPath() : autoPath);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->AutoPlayListIn(); }))
+            << "the automatic play list was not read";
+        return window;
     }
     std::unique_ptr<TForm2> ShownWindow() {
         auto window = MakeWindow();

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -211,6 +212,30 @@ TEST_F(PlayListWindow, UnreadableAutomaticListIsReportedAndLeavesListEmpty) {
     EXPECT_TRUE(QFileInfo(AutoPath()).isDir());
 }
 
+// The automatic list is read off the main thread and comes in after the window is made; entries
+// added meanwhile stay ahead of it, whether it comes in then or the program ends first.
+TEST_F(PlayListWindow, EntriesAddedWhileTheListIsReadStayAheadOfIt) {
+    for (const bool endsFirst : {false, true}) {
+        SCOPED_TRACE(endsFirst ? "the program ends first" : "the list comes in");
+        WriteFile(AutoPath(), "/m/a.mp3\n/m/b.wav\n");
+        auto window =
+            std::make_unique<TForm2>(others_.With(dialogs_, desktop_), lists_.emplace_back(),
+                                     player_, IniFile(SettingsPath()), AutoPath());
+        EXPECT_FALSE(window->AutoPlayListIn());
+        window->Tracks().AppendTrack("/m/new.mp3");
+        if (!endsFirst) {
+            QSignalSpy read(window.get(), &TForm2::AutoPlayListRead);
+            ASSERT_TRUE(read.wait());
+            EXPECT_EQ(window->Tracks().Paths(),
+                      QList<QByteArray>({"/m/new.mp3", "/m/a.mp3", "/m/b.wav"}));
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("Seznam: 3 skladeb"));
+        }
+        window.reset();
+        EXPECT_EQ(ReadFile(AutoPath()), QByteArray("/m/new.mp3\r\n/m/a.mp3\r\n/m/b.wav\r\n"));
+    }
+    EXPECT_TRUE(dialogs_.errors.isEmpty());
+}
+
 TEST_F(PlayListWindow, SaveAutoPlayListWritesAtOnceAndNamesAFailure) {
     auto window = MakeWindow();
     window->Tracks().AppendTracks({"/m/a.mp3", "/m/b.wav"});
@@ -250,6 +275,7 @@ void ExpectRestartKeepsList(RecordingDialogs& dialogs, const IniFile& settings,
                                          "se\xf2 1.mp3\r\n/m/b.wav\r\n\r\n/m/d/\r\n/m/e.MID\r\n"));
     {
         TForm2 second(others.With(dialogs, desktop), runs.emplace_back(), player, settings, path);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return second.AutoPlayListIn(); }));
         EXPECT_EQ(second.Tracks().Paths(), paths);
         EXPECT_EQ(second.Tracks().CurrentIndex(), 0);
         EXPECT_EQ(second.Tracks().Highlight(), -1);
@@ -261,6 +287,7 @@ void ExpectRestartKeepsList(RecordingDialogs& dialogs, const IniFile& settings,
     }
     EXPECT_EQ(ReadFile(path), QByteArray());
     TForm2 third(others.With(dialogs, desktop), runs.emplace_back(), player, settings, path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return third.AutoPlayListIn(); }));
     EXPECT_EQ(third.Tracks().Count(), 0);
     EXPECT_EQ(third.Tracks().CurrentIndex(), -1);
 }
