@@ -43,7 +43,7 @@ TMain1::TMain1(const Services& services, TrackList& tracks, Player& player, Swit
       tracks_(tracks),
       player_(player),
       switch_(theSwitch),
-      settingsFile_(files.settings) {
+      settings_(files.settings) {
     setWindowTitle(QStringLiteral("Somnivo"));
     setWindowIcon(Pictures::AppIcon());
     setFixedSize(359, 426);
@@ -51,12 +51,11 @@ TMain1::TMain1(const Services& services, TrackList& tracks, Player& player, Swit
     ConnectSwitch();
     ConnectEvents();
     // Read once for every window made here.
-    RemoveStaleSaveFiles(settingsFile_);
-    IniFile settings(settingsFile_);
-    settings.Hold();
-    CreateWindows(files.autoPlayList, settings);
+    RemoveStaleSaveFiles(settings_.Path());
+    settings_.Hold();
+    CreateWindows(files.autoPlayList, settings_);
     ConnectPlayer();
-    FormCreate(settings);
+    FormCreate(settings_);
     CreateSleepParts();
 }
 

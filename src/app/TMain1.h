@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/Dialogs.h"
+#include "platform/IniFile.h"
 #include "platform/Services.h"
 
 class QFrame;
@@ -14,7 +15,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
-class IniFile;
 class Player;
 class PlayerPanel;
 class Remote;
@@ -160,7 +160,8 @@ class TMain1 : public QWidget {
     TrackList& tracks_;
     Player& player_;
     Switch& switch_;
-    QString settingsFile_;
+    // Read once at start, and again for a save only when it changed on the disk meanwhile.
+    IniFile settings_;
     // The settings file could not be read at start, so it is not written in this run.
     bool settingsLeftAlone_ = false;
     bool sessionEnding_ = false;

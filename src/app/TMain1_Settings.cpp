@@ -25,7 +25,7 @@ void TMain1::ReadSettings(const IniFile& ini) {
         ReportError(services_.dialogs,
                     QStringLiteral("Soubor nastavení \"%1\" nelze přečíst: %2. Program "
                                    "použije výchozí nastavení a do souboru nic nezapíše.")
-                        .arg(settingsFile_, failure));
+                        .arg(settings_.Path(), failure));
     }
     // The user cannot resize the window, but the stored size is applied, kept on the desktop.
     const WindowPlace place =
@@ -47,13 +47,12 @@ void TMain1::SaveSettings() {
         return;
     }
     // Every key in one save, and none when nothing changed.
-    IniFile ini(settingsFile_);
-    ini.Hold();
-    WriteShownPlace(ini, kMain, *this);
-    ini.WriteInteger(kMain, "Kdy", static_cast<int>(switch_.Mode()));
-    ini.WriteInteger(kMain, "Akce", static_cast<int>(switch_.Action()));
-    switch_.Options().Write(ini, kMain);
-    WriteShownPlace(ini, kPlayList, *playlist_);
-    WriteShownPlace(ini, kTime, *nastav_);
-    ini.Commit();
+    settings_.Refresh();
+    WriteShownPlace(settings_, kMain, *this);
+    settings_.WriteInteger(kMain, "Kdy", static_cast<int>(switch_.Mode()));
+    settings_.WriteInteger(kMain, "Akce", static_cast<int>(switch_.Action()));
+    switch_.Options().Write(settings_, kMain);
+    WriteShownPlace(settings_, kPlayList, *playlist_);
+    WriteShownPlace(settings_, kTime, *nastav_);
+    settings_.Commit();
 }

@@ -251,6 +251,8 @@ void IniFile::WriteString(const QByteArray& section, const QByteArray& key,
 }
 
 void IniFile::Hold() {
+    // Taken before the read: a change in between is read again by the next Refresh.
+    stamp_ = StampOf(path_);
     held_ = ReadAll(path_);
     heldContent_ = held_->bytes;
 }
@@ -262,6 +264,15 @@ void IniFile::Commit() {
     WriteAll(path_, heldContent_);
     held_->bytes = heldContent_;
     held_->status = FileContent::Status::Read;
+    stamp_ = StampOf(path_);
+}
+
+void IniFile::Refresh() {
+    if (!held_ || StampOf(path_) != stamp_) {
+        Hold();
+        return;
+    }
+    heldContent_ = held_->bytes;
 }
 
 void IniFile::WriteInteger(const QByteArray& section, const QByteArray& key, int value) {

@@ -42,9 +42,15 @@ class IniFile {
     // Saves the held content when a write changed it, as one SaveWholeFile; nothing when no value
     // changed. Throws as a write does; the file then stays as it was. The file stays held.
     void Commit();
+    // Held again, for another round of writes: read anew only when the file changed on the disk
+    // since it was read or saved here, so that other programs' lines are kept without a read
+    // at every save. Writes not committed are dropped.
+    void Refresh();
 
   private:
     QString path_;
+    // Of the file as last read or saved here; none when there was no file.
+    std::optional<FileStamp> stamp_;
     // While held: the file as read, and its content with the writes since.
     std::optional<FileContent> held_;
     QByteArray heldContent_;

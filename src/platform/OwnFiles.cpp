@@ -54,6 +54,17 @@ bool ReadToEnd(int fd, qint64 size, qint64 limit, QByteArray& bytes) {
 
 }  // namespace
 
+std::optional<FileStamp> StampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        return std::nullopt;
+    }
+    auto ns = [](const timespec& time) {
+        return static_cast<qint64>(time.tv_sec) * 1000000000 + time.tv_nsec;
+    };
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+
 FileContent ReadRegularFile(const QString& path, qint64 limit) {
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};

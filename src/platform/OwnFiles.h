@@ -12,6 +12,20 @@
 constexpr qint64 kMegabyte = 1024 * 1024;
 
 // What reading a file gave.
+// What tells one version of a file from another without reading it: the file it is and when and
+// how it was last written.
+struct FileStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;  // also by a change of owner or permissions
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at `path` (a link is followed); none when there is nothing there.
+std::optional<FileStamp> StampOf(const QString& path);
+
 struct FileContent {
     enum class Status { Read, Missing, Unreadable };
     Status status = Status::Missing;

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "platform/Error.h"
 #include "platform/IniFile.h"
@@ -276,6 +277,46 @@ TEST_F(IniFileTest, HeldFileIsSavedOnceAndNotAtAllWhenNothingChanged) {
         EXPECT_EQ(InodeOf(path) == inode, c.after.isEmpty());
         ini.Commit();  // saved already: nothing more
         EXPECT_EQ(ReadFile(path), c.after.isEmpty() ? before : c.after);
+    }
+}
+
+// Held again for the next save, the file is read anew when it changed on the disk since it was
+// read or saved here, however small the change, so that another program's lines are kept.
+TEST_F(IniFileTest, HeldAgainItSeesEveryChangeOnTheDisk) {
+    struct Case {
+        const char* name;
+        QByteArray outside;  // written by another program after the save; empty: nothing
+        int kdy;             // then read
+    };
+    const Case cases[] = {
+        {"untouched", {}, 2},
+        {"another program's line", "[" + kSection + "]\r\nKdy=2\r\n[Jine]\r\nX=1\r\n", 2},
+        // The file system's clock moves in steps of a few milliseconds.
+        {"the same size a moment later", "[" + kSection + "]\r\nKdy=5\r\n", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = WriteFile("[" + kSection + "]\r\nKdy=1\r\n");
+        IniFile ini(path);
+        ini.Hold();
+        ini.WriteInteger(kSection, "Kdy", 2);
+        ini.Commit();
+        const auto inode = InodeOf(path);
+        if (!c.outside.isEmpty()) {
+            QThread::msleep(20);
+            WriteFile(c.outside);
+        }
+        const QByteArray onDisk = ReadFile(path);
+
+        ini.Refresh();
+        EXPECT_EQ(ini.ReadInteger(kSection, "Kdy", -1), c.kdy);
+        ini.WriteInteger(kSection, "Kdy", c.kdy);
+        ini.Commit();  // nothing changed: nothing written
+        EXPECT_EQ(ReadFile(path), onDisk);
+        EXPECT_EQ(InodeOf(path), inode);
+        ini.WriteInteger(kSection, "Akce", 3);
+        ini.Commit();
+        EXPECT_EQ(ReadFile(path), WriteIniString(onDisk, kSection, "Akce", "3"));
     }
 }
 
