@@ -27,10 +27,26 @@ TSRClock::TSRClock(Kind kind, const Clock& clock, QWidget* parent)
 void TSRClock::SetValue(double value) {
     const QString shown = Text();
     value_ = value;
-    // Set every second while the switch counts: drawn again only when a digit changes.
-    if (kind_ == Kind::Analog || Text() != shown) {
+    if (kind_ == Kind::Analog) {
         update();
+        return;
     }
+    // Set every second while the switch counts: only the digits that changed are drawn again.
+    const QString text = Text();
+    if (text.size() != kCells || shown.size() != kCells) {
+        update();
+        return;
+    }
+    for (int i = 0; i < kCells; ++i) {
+        if (text[i] != shown[i]) {
+            update(CellRect(i));
+        }
+    }
+}
+
+QRect TSRClock::CellRect(int index) const {
+    const double cell = width() / double(kCells);
+    return QRectF(index * cell, 0, cell, height()).toAlignedRect();
 }
 
 void TSRClock::Renew() {
@@ -60,18 +76,25 @@ QString TSRClock::Text() const {
         .arg(t.seconds, 2, 10, QLatin1Char('0'));
 }
 
-void TSRClock::paintEvent(QPaintEvent*) {
+void TSRClock::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (kind_ == Kind::Digital) {
-        PaintDigital(painter);
+        PaintDigital(painter, event->rect());
     } else {
         PaintAnalog(painter);
     }
 }
 
-void TSRClock::PaintDigital(QPainter& painter) {
-    painter.fillRect(rect(), kFace);
+void TSRClock::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        face_ = QPixmap();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TSRClock::PaintDigital(QPainter& painter, const QRect& dirty) {
+    painter.fillRect(dirty, kFace);
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setBold(true);
     font.setPixelSize(qMax(8, height() * 3 / 4));
@@ -80,12 +103,23 @@ void TSRClock::PaintDigital(QPainter& painter) {
     const QString text = Text();
     const double cell = width() / double(kCells);
     for (int i = 0; i < kCells; ++i) {
-        const QRectF box(i * cell, 0, cell, height());
-        painter.drawText(box, Qt::AlignCenter, QString(text[i]));
+        if (CellRect(i).intersects(dirty)) {
+            const QRectF box(i * cell, 0, cell, height());
+            painter.drawText(box, Qt::AlignCenter, QString(text[i]));
+        }
     }
 }
 
-void TSRClock::PaintAnalog(QPainter& painter) {
+const QPixmap& TSRClock::Face() {
+    const qreal ratio = devicePixelRatioF();
+    if (!face_.isNull() && face_.size() == size() * ratio) {
+        return face_;
+    }
+    face_ = QPixmap(size() * ratio);
+    face_.setDevicePixelRatio(ratio);
+    face_.fill(Qt::transparent);
+    QPainter painter(&face_);
+    painter.setRenderHint(QPainter::Antialiasing);
     const double side = qMin(width(), height()) - 2;
     painter.translate(width() / 2.0, height() / 2.0);
     painter.setPen(QPen(palette().color(QPalette::Dark), 1));
@@ -97,6 +131,13 @@ void TSRClock::PaintAnalog(QPainter& painter) {
         painter.drawLine(QPointF(inner * qSin(angle), -inner * qCos(angle)),
                          QPointF(side / 2 * 0.97 * qSin(angle), -side / 2 * 0.97 * qCos(angle)));
     }
+    return face_;
+}
+
+void TSRClock::PaintAnalog(QPainter& painter) {
+    painter.drawPixmap(0, 0, Face());
+    const double side = qMin(width(), height()) - 2;
+    painter.translate(width() / 2.0, height() / 2.0);
     const double seconds = clock_.TimeOfDay() * 86400;
     struct Hand {
         double turns;

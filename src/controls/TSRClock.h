@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 class Clock;
@@ -36,10 +37,14 @@ class TSRClock : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
-    void PaintDigital(QPainter& painter);
+    void PaintDigital(QPainter& painter, const QRect& dirty);
     void PaintAnalog(QPainter& painter);
+    QRect CellRect(int index) const;
+    // The dial without its hands, drawn once for the clock's size and colours.
+    const QPixmap& Face();
 
     Kind kind_;
     const Clock& clock_;
@@ -47,4 +52,5 @@ class TSRClock : public QWidget {
     QColor digitColor_;
     // The second the analogue hands show.
     qint64 drawnSecond_ = -1;
+    QPixmap face_;
 };

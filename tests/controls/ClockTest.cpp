@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTest>
 
 #include "controls/TSRClock.h"
@@ -8,20 +10,33 @@
 
 namespace {
 
-// Counts the paint events of a widget.
+// Counts the paint events of a widget, and keeps what the last one drew.
 class PaintCounter : public QObject {
   public:
     explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            drawn = static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
     int paints = 0;
+    QRegion drawn;
 };
 
-// The digital clock is set every half second while the switch counts; it is drawn again only
-// when one of its digits changes.
-TEST(Clock, DigitalIsDrawnAgainOnlyWhenItsTextChanges) {
+// The area of a region, in pixels.
+int AreaOf(const QRegion& region) {
+    int area = 0;
+    for (const QRect& rect : region) {
+        area += rect.width() * rect.height();
+    }
+    return area;
+}
+
+// The digital clock is set every second while the switch counts; it is drawn again only when
+// one of its digits changes, and then only those digits.
+TEST(Clock, DigitalDrawsAgainOnlyTheDigitsThatChange) {
     FakeClock clock;
     TSRClock digital(TSRClock::Kind::Digital, clock);
     digital.resize(201, 41);
@@ -30,23 +45,28 @@ TEST(Clock, DigitalIsDrawnAgainOnlyWhenItsTextChanges) {
     PaintCounter counter(digital);
     struct Case {
         double value;
-        bool drawn;
+        int cells;  // drawn again; 0: not drawn at all
     };
     const double noon = TimeValue::FromHms(12, 0, 0);
     // The fake clock, and so the new clock's value, stands at noon.
     const Case cases[] = {
-        {noon + 1.0 * TimeValue::kSecond, true},
-        {noon + 1.4 * TimeValue::kSecond, false},
-        {noon + 2.0 * TimeValue::kSecond, true},
-        {noon + 2.0 * TimeValue::kSecond, false},
-        {noon + TimeValue::kHour + 2.0 * TimeValue::kSecond, true},
+        {noon + 1.0 * TimeValue::kSecond, 1},
+        {noon + 1.4 * TimeValue::kSecond, 0},
+        {noon + 2.0 * TimeValue::kSecond, 1},
+        {noon + 2.0 * TimeValue::kSecond, 0},
+        {noon + TimeValue::kHour + 2.0 * TimeValue::kSecond, 1},  // 13:00:02
+        {TimeValue::FromHms(12, 59, 59), 5},
     };
+    const double cellArea = 201.0 / 8 * 41;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         const int before = counter.paints;
         digital.SetValue(c.value);
         QTest::qWait(50);
-        EXPECT_EQ(counter.paints > before, c.drawn) << digital.Text().toStdString();
+        EXPECT_EQ(counter.paints > before, c.cells > 0) << digital.Text().toStdString();
+        if (c.cells > 0) {
+            EXPECT_NEAR(AreaOf(counter.drawn) / cellArea, c.cells, 0.15 * c.cells);
+        }
     }
 }
 
