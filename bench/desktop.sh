@@ -56,7 +56,9 @@ streams_to_sink() {
 }
 
 # CPU ticks (user and system, all threads) and context switches (all threads) of a process.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Nanoseconds on a processor of all the process's threads: the kernel's clock ticks (10 ms) are
+# too coarse for a program that runs a few milliseconds a minute.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%d\n", n}'; }
 switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null |
     awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n}'
@@ -67,15 +69,14 @@ libraries() { grep -o '/[^ ]*\.so[.0-9]*$' "/proc/$1/maps" | sort -u | wc -l; }
 # Watches a process for some seconds and prints "NAME_cpu_percent P" and
 # "NAME_wakeups_per_s W"; it must live through them.
 measure() {
-  local pid=$1 seconds=$2 name=$3 hz ticks0 switches0
-  hz=$(getconf CLK_TCK)
-  ticks0=$(cpu_ticks "$pid")
+  local pid=$1 seconds=$2 name=$3 ns0 switches0
+  ns0=$(cpu_ns "$pid")
   switches0=$(switches "$pid")
   sleep "$seconds"
   kill -0 "$pid" 2>/dev/null || fail "$name ended while it was measured; nothing was measured"
-  awk -v t="$(( $(cpu_ticks "$pid") - ticks0 ))" -v w="$(( $(switches "$pid") - switches0 ))" \
-    -v s="$seconds" -v hz="$hz" -v n="$name" \
-    'BEGIN {printf "%s_cpu_percent %.3f\n%s_wakeups_per_s %.2f\n", n, t / hz / s * 100, n, w / s}'
+  awk -v t="$(( $(cpu_ns "$pid") - ns0 ))" -v w="$(( $(switches "$pid") - switches0 ))" \
+    -v s="$seconds" -v n="$name" \
+    'BEGIN {printf "%s_cpu_percent %.3f\n%s_wakeups_per_s %.2f\n", n, t / 1e9 / s * 100, n, w / s}'
 }
 
 # The value of "NAME value" in a file of figures.
