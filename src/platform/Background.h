@@ -11,11 +11,10 @@
 // unless `receiver` is gone by then: for reads that may wait on a slow disk. `work` must touch
 // nothing the main thread owns.
 template <typename Result>
-void RunInBackground(QObject* receiver, std::function<Result()> work,
+void RunInBackground(QThreadPool& pool, QObject* receiver, std::function<Result()> work,
                      std::function<void(Result)> done) {
-    QThreadPool::globalInstance()->start([guard = QPointer<QObject>(receiver),
-                                          work = std::move(work),
-                                          done = std::move(done)]() mutable {
+    pool.start([guard = QPointer<QObject>(receiver), work = std::move(work),
+                done = std::move(done)]() mutable {
         Result result = work();
         // Posted to the application, which outlives every receiver: the receiver may be deleted
         // while the post waits.
@@ -29,4 +28,12 @@ void RunInBackground(QObject* receiver, std::function<Result()> work,
             },
             Qt::QueuedConnection);
     });
+}
+
+// The same on the application's shared threads.
+template <typename Result>
+void RunInBackground(QObject* receiver, std::function<Result()> work,
+                     std::function<void(Result)> done) {
+    RunInBackground<Result>(*QThreadPool::globalInstance(), receiver, std::move(work),
+                            std::move(done));
 }

@@ -18,8 +18,10 @@ class Volume {
 
 // The default sink of the PulseAudio server (or PipeWire's Pulse server) that libpulse finds
 // ($PULSE_SERVER, else the user's own). Each call connects, does its work and disconnects, all
-// within a short bound; no server is the same as no output. MIDI is synthesized into the same
-// sink, so there is no MIDI output of its own and SetMidiVolume() does nothing.
+// within a short bound, which the caller waits out when the server hangs: the program calls it
+// through a VolumeWorker, off the main thread. No server is the same as no output. MIDI is
+// synthesized into the same sink, so there is no MIDI output of its own and SetMidiVolume() does
+// nothing.
 class PulseVolume : public Volume {
   public:
     quint32 WaveVolume() override;

@@ -8,7 +8,7 @@
 #include "playlist/TrackList.h"
 
 Player::Player(TrackList& tracks, class Volume& volume, MediaOutput output)
-    : tracks_(tracks), system_(volume), engine_(output) {
+    : tracks_(tracks), engine_(output), volumeWorker_(volume) {
     follow_.setInterval(1000);
     connect(&follow_, &QTimer::timeout, this, [this] { Reporting([this] { Follow(); }); });
     connect(&engine_, &MediaPlayer::Opened, this, &Player::TrackOpened);
@@ -337,17 +337,23 @@ void Player::MoveToPosition(qint64 ms) {
 
 void Player::SetVolumeLevel(int level) {
     level = std::clamp(level, 0, kLoudest);
+    volumeSetBeforeRead_ = volumeSetBeforeRead_ || !volumeRead_;
     if (level == volume_) {
         return;
     }
-    SetWaveVolume(system_, level);
-    SetMidiVolume(system_, level);
+    volumeWorker_.Write(level);
     volume_ = level;
     Q_EMIT VolumeChanged(level);
 }
 
 void Player::ReadVolume() {
-    SetVolumeLevel(ReadWaveVolume(system_) & 0xFF);
+    volumeWorker_.Read(this, [this](int level) {
+        volumeRead_ = true;
+        // The user's own level, set while the system was asked, stands.
+        if (!std::exchange(volumeSetBeforeRead_, false)) {
+            SetVolumeLevel(level & 0xFF);
+        }
+    });
 }
 
 QByteArray Player::PlayerFile() const {

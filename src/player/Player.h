@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/MediaPlayer.h"
+#include "platform/VolumeWorker.h"
 #include "player/PlayerRules.h"
 #include "playlist/TrackPlayer.h"
 #include "scheduler/SwitchPlayer.h"
@@ -91,9 +92,15 @@ class Player : public QObject, public TrackPlayer, public SwitchPlayer {
 
     int VolumeLevel() const { return volume_; }
     // Sets the system's volume to `level` of kLoudest when it is another level than the last.
+    // The system is set off the main thread.
     void SetVolumeLevel(int level);
-    // Takes the system's level; one other than silence is written back, for both channels.
+    // Asks the system's level, off the main thread; once it answers, a level other than silence
+    // is taken and written back, for both channels, unless a level was set meanwhile.
     void ReadVolume();
+    // The system has answered ReadVolume.
+    bool VolumeRead() const { return volumeRead_; }
+    // Until the system's volume has been set as asked so far.
+    void WaitForVolume() { volumeWorker_.Wait(); }
 
     // TrackPlayer.
     QByteArray PlayerFile() const override;
@@ -157,7 +164,6 @@ class Player : public QObject, public TrackPlayer, public SwitchPlayer {
     void AnnounceState(PlayerState state);
 
     TrackList& tracks_;
-    Volume& system_;
     MediaPlayer engine_;
     QTimer follow_;
     std::function<void()> listCheck_;
@@ -165,6 +171,9 @@ class Player : public QObject, public TrackPlayer, public SwitchPlayer {
     int trackSerial_ = 0;
     // Silent until the system's level is read, as the volume bar starts.
     int volume_ = 0;
+    bool volumeRead_ = false;
+    bool volumeSetBeforeRead_ = false;
+    VolumeWorker volumeWorker_;
     // The paths a recovery chain has tried, and whether one runs.
     QList<QByteArray> tried_;
     bool recovering_ = false;

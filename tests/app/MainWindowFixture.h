@@ -24,12 +24,13 @@ class MainWindowFixture : public ::testing::Test, protected FakeServices {
   protected:
     void SetUp() override { clock.Set(12, 0, 0); }
 
-    // The windows, once the automatic play list has been read.
+    // The windows, once the automatic play list and the system's volume have been read.
     TMain1& Main() {
         if (!windows) {
             MakeWindows();
-            EXPECT_TRUE(QTest::qWaitFor([this] { return windows->playlist->AutoPlayListIn(); }))
-                << "the automatic play list was not read";
+            EXPECT_TRUE(QTest::qWaitFor([this] {
+                return windows->playlist->AutoPlayListIn() && windows->player.VolumeRead();
+            })) << "the automatic play list or the system's volume was not read";
         }
         return *windows->main;
     }

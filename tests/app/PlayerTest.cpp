@@ -3,6 +3,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -348,6 +350,8 @@ TEST(PlayerVolume, StartUpReadsTheLevelAndWritesItBack) {
         ProgramWindows windows(Services{clock, dialogs, power, volume, others.desktop,
                                         others.system, others.mixer, others.notifications},
                                QString(), MediaOutput::Null);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return windows.player.VolumeRead(); }));
+        windows.player.WaitForVolume();
         EXPECT_EQ(windows.main->PlayerView().ScrollBar1->value(), c.bar);
         EXPECT_EQ(windows.main->PlayerView().Panel13->text(), c.percent);
         EXPECT_EQ(volume.waveWrites.size(), c.writes ? 1 : 0);
@@ -356,8 +360,57 @@ TEST(PlayerVolume, StartUpReadsTheLevelAndWritesItBack) {
             EXPECT_EQ(volume.waveWrites[0], c.wave);
         }
         windows.main->PlayerView().ScrollBar1->setValue(255);
+        windows.player.WaitForVolume();
         EXPECT_EQ(volume.waveWrites.last(), 0xFFFFFFFFu);
         EXPECT_EQ(windows.main->PlayerView().Panel13->text(), "100%");
+    }
+}
+
+// A volume whose server does not answer until the test lets it.
+class HungVolume : public FakeVolume {
+  public:
+    quint32 WaveVolume() override {
+        std::unique_lock lock(mutex_);
+        answer_.wait(lock, [this] { return answering_; });
+        return wave;
+    }
+    void Answer() {
+        const std::lock_guard lock(mutex_);
+        answering_ = true;
+        answer_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable answer_;
+    bool answering_ = false;
+};
+
+// A sound server that does not answer holds up neither the start nor the volume bar; the user's
+// level, set meanwhile, stands when the server answers at last.
+TEST(PlayerVolume, AHungSoundServerHoldsUpNothing) {
+    for (const bool userFirst : {false, true}) {
+        SCOPED_TRACE(userFirst ? "the user sets a level first" : "the server answers first");
+        FakeClock clock;
+        RecordingDialogs dialogs;
+        RecordingPower power;
+        HungVolume volume;
+        volume.wave = (128u * 257) | (128u * 257) << 16;
+        FakeServices others;
+        ProgramWindows windows(Services{clock, dialogs, power, volume, others.desktop,
+                                        others.system, others.mixer, others.notifications},
+                               QString(), MediaOutput::Null);
+        QTest::qWait(50);
+        EXPECT_FALSE(windows.player.VolumeRead());
+        if (userFirst) {
+            windows.main->PlayerView().ScrollBar1->setValue(200);  // at once
+        }
+        volume.Answer();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return windows.player.VolumeRead(); }));
+        windows.player.WaitForVolume();
+        EXPECT_EQ(windows.main->PlayerView().ScrollBar1->value(), userFirst ? 200 : 128);
+        EXPECT_EQ(volume.waveWrites.last(),
+                  userFirst ? (200u * 257) | (200u * 257) << 16 : volume.wave);
     }
 }
 

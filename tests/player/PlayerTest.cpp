@@ -118,6 +118,7 @@ TEST_F(PlayerAlone, TheVolumeIsWrittenOnlyWhenItChanges) {
         const qsizetype before = volume.waveWrites.size();
         player.SetVolumeLevel(c.asked);
         EXPECT_EQ(player.VolumeLevel(), c.level) << c.asked;
+        player.WaitForVolume();
         EXPECT_EQ(volume.waveWrites.size() - before, c.written ? 1 : 0) << c.asked;
     }
     EXPECT_EQ(changed.size(), 3);
