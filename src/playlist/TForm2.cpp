@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/Dialogs.h"
@@ -252,7 +253,9 @@ void TForm2::FormCreate(const IniFile& settings) {
     placed_ = !settings.ReadString("PlayList", "Left").isEmpty() ||
               !settings.ReadString("PlayList", "Top").isEmpty();
     RegisterDrops(true);
-    LoadAutoPlayList();
+    // From the event loop, once the windows shown at start are on their way to the screen: a
+    // long list would otherwise be put in before they are.
+    QTimer::singleShot(0, this, [this] { LoadAutoPlayList(); });
 }
 
 void TForm2::ShowBeside(const WindowPlace& owner) {
