@@ -70,7 +70,7 @@ TEST(Clock, DigitalDrawsAgainOnlyTheDigitsThatChange) {
     }
 }
 
-// The analogue clock follows the window's half-second tick: its hands are drawn again once a
+// The analogue clock follows the window's tick: its hands are drawn again once a
 // second, and not at all while it is hidden.
 TEST(Clock, AnalogIsDrawnOncePerSecondAndOnlyWhileShown) {
     FakeClock clock;
