@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     ProgramWindows windows(services, settings.filePath(QStringLiteral("s.ini")), MediaOutput::Null);
     bool ok = Save(*windows.main, folder, QStringLiteral("main"));
     ok = Save(*windows.playlist, folder, QStringLiteral("playlist")) && ok;
-    ok = Save(*windows.autor, folder, QStringLiteral("about")) && ok;
+    ok = Save(windows.main->Autor(), folder, QStringLiteral("about")) && ok;
     ok = Save(*windows.nastav, folder, QStringLiteral("time-dialog")) && ok;
     windows.playlist->Tracks().AppendTrack(WriteTaggedFile(settings.path()));
     windows.playlist->Tracks().SetCurrentIndex(0);

@@ -102,7 +102,6 @@ ProgramWindows::ProgramWindows(const Services& services, const QString& settings
       remote(std::make_unique<Remote>(
           player, *theSwitch, tracks, services.dialogs,
           [this](const QList<QByteArray>& paths) { playlist->DropFiles(paths); })),
-      autor(&main->Autor()),
       playlist(&main->PlayList()),
       nastav(&main->Nastav()) {
     QObject::connect(&player, &Player::PlaylistFinished, theSwitch.get(),

@@ -55,8 +55,7 @@ struct ProgramWindows {
     std::unique_ptr<Switch> theSwitch;
     std::unique_ptr<TMain1> main;
     std::unique_ptr<Remote> remote;
-    // The main window's own windows.
-    TAutor* autor;
+    // The main window's own windows (the About window is made when first asked).
     TForm2* playlist;
     TNastav* nastav;
 };

@@ -61,8 +61,14 @@ TMain1::TMain1(const Services& services, TrackList& tracks, Player& player, Swit
 
 TMain1::~TMain1() = default;
 
+TAutor& TMain1::Autor() {
+    if (autor_ == nullptr) {
+        autor_ = new TAutor(this, services_);
+    }
+    return *autor_;
+}
+
 void TMain1::CreateWindows(const QString& autoPlayListFile, const IniFile& settings) {
-    autor_ = new TAutor(this, services_);
     playlist_ = std::make_unique<TForm2>(services_, tracks_, player_, settings, autoPlayListFile);
     nastav_ = new TNastav(this, services_.dialogs);
     nastav_->OnTimeChosen = Handler(&TMain1::NastavChosen);
@@ -173,7 +179,9 @@ void TMain1::FormCreate(const IniFile& settings) {
     player_.ReadVolume();
     playerView_->ShowVolume(player_.VolumeLevel());
     ShowSwitch();
-    TrayIcon->ShowIcon();
+    // From the event loop, once the window is on its way to the screen: the notification area
+    // is looked for on the session bus and the X server, which need not hold up the window.
+    QTimer::singleShot(0, this, [this] { TrayIcon->ShowIcon(); });
     AimTick();
 }
 
@@ -254,7 +262,7 @@ void TMain1::SpeedButton3Click() {
 }
 
 void TMain1::SpeedButton8Click() {
-    autor_->exec();
+    Autor().exec();
 }
 
 void TMain1::TrayIconClick() {

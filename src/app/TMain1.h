@@ -49,7 +49,8 @@ class TMain1 : public QWidget {
     ~TMain1() override;
 
     // The windows it made.
-    TAutor& Autor() { return *autor_; }
+    // Made when first asked: its picture need not hold up the start.
+    TAutor& Autor();
     TForm2& PlayList() { return *playlist_; }
     TNastav& Nastav() { return *nastav_; }
 
