@@ -38,6 +38,7 @@ PlayerPanel::PlayerPanel(QWidget* parent, Player& player, Dialogs& dialogs, Mixe
     CreateDisplays();
     Timer2.setInterval(200);
     Connect();
+    window()->installEventFilter(this);
 }
 
 template <class Method>
@@ -138,9 +139,29 @@ void PlayerPanel::ShowPlaying() {
         TitleText =
             PlayerRules::TitleText(ShownFileName(player_.NativeFileName()), player_.Recovering());
     }
-    if (!holdTitle_) {
-        Timer2.start();
+    FollowTitle(isVisible());
+}
+
+// The title scrolls only while a track plays and the window is there to be seen: hidden in the
+// notification area or minimised, it would wake the program five times a second for nobody.
+void PlayerPanel::FollowTitle(bool shown) {
+    if (shown && !window()->isMinimized() && !holdTitle_ && player_.IsPlaying()) {
+        if (!Timer2.isActive()) {
+            Timer2.start();
+        }
+    } else {
+        Timer2.stop();
     }
+}
+
+void PlayerPanel::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    FollowTitle(true);
+}
+
+void PlayerPanel::hideEvent(QHideEvent* event) {
+    QFrame::hideEvent(event);
+    FollowTitle(false);
 }
 
 void PlayerPanel::ShowResumedFrom(qint64 ms) {
@@ -174,8 +195,8 @@ void PlayerPanel::ShowMove(qint64 ms) {
 }
 
 void PlayerPanel::ShowPosition() {
-    if (std::exchange(holdTitle_, false) && player_.IsPlaying()) {
-        Timer2.start();
+    if (std::exchange(holdTitle_, false)) {
+        FollowTitle(isVisible());
     }
     UpdateTimeDisplay();
     // A length not known yet (an MP3 without a length header) is no failure: the bar and the
@@ -271,6 +292,9 @@ bool PlayerPanel::VolumeWheel(QObject* watched, QEvent* event) {
 bool PlayerPanel::eventFilter(QObject* watched, QEvent* event) {
     if (VolumeWheel(watched, event)) {
         return true;
+    }
+    if (watched == window() && event->type() == QEvent::WindowStateChange) {
+        FollowTitle(isVisible());
     }
     RunReported(dialogs_, [&] { PanelEvent(watched, event); });
     return QFrame::eventFilter(watched, event);

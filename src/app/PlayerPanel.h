@@ -37,7 +37,7 @@ class PlayerPanel : public QFrame {
     QLabel* Panel12;
     QLabel* Panel13;
     QLabel* Panel16;
-    // Scrolls the title while a track plays.
+    // Scrolls the title while a track plays and the window is shown.
     QTimer Timer2;
     // The title that scrolls in Panel11.
     QString TitleText;
@@ -61,6 +61,8 @@ class PlayerPanel : public QFrame {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void CreateControls();
@@ -69,6 +71,7 @@ class PlayerPanel : public QFrame {
     template <class Method>
     auto Handler(Method method);
     void ShowPlaying();
+    void FollowTitle(bool shown);
     void ShowStill(const QString& title);
     void ShowStopped();
     void ShowPosition();

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -419,6 +420,7 @@ TEST_F(PlayerTest, ATrackGoingOnWhereItStoppedSaysSoInTheTitlePanel) {
     ASSERT_NE(windows->leftOff, nullptr);
     Load({"tone.wav"});
     windows->leftOff->Remember(Fixture("tone.wav"), 11500);
+    Main().show();
     ThePlayer().PlayEntry(0);
     Settle();
     EXPECT_EQ(Title(), QStringLiteral("Pokračuji od 0:01"));
@@ -427,6 +429,42 @@ TEST_F(PlayerTest, ATrackGoingOnWhereItStoppedSaysSoInTheTitlePanel) {
     ThePlayer().Follow();
     EXPECT_TRUE(Panel().Timer2.isActive());
     windows->leftOff->WaitForSaves();
+}
+
+// The title scrolls only while a track plays and the window is there to be seen: hidden in the
+// notification area or minimised, its timer would wake the program for nobody.
+TEST_F(PlayerTest, TheTitleScrollsOnlyWhileItCanBeSeen) {
+    Load({"tone.wav"});
+    ThePlayer().PlayEntry(0);
+    Settle();
+    ASSERT_TRUE(ThePlayer().IsPlaying());
+    EXPECT_FALSE(Panel().Timer2.isActive()) << "never shown yet";
+    struct Step {
+        const char* what;
+        std::function<void(TMain1&)> take;
+        bool scrolls;
+    };
+    const Step steps[] = {
+        {"shown", [](TMain1& main) { main.show(); }, true},
+        {"hidden in the notification area", [](TMain1& main) { main.hide(); }, false},
+        {"brought back by the tray icon", [](TMain1& main) { main.TrayIconClick(); }, true},
+        {"minimised", [](TMain1& main) { main.showMinimized(); }, false},
+        {"restored", [](TMain1& main) { main.showNormal(); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.take(Main());
+        QApplication::processEvents();
+        EXPECT_EQ(Panel().Timer2.isActive(), step.scrolls);
+    }
+    Panel().PauseClick();
+    EXPECT_FALSE(Panel().Timer2.isActive()) << "paused";
+    Panel().PauseClick();
+    EXPECT_TRUE(Panel().Timer2.isActive()) << "playing again";
+    Main().showMinimized();
+    Panel().PauseClick();
+    Panel().PauseClick();
+    EXPECT_FALSE(Panel().Timer2.isActive()) << "playing again while minimised";
 }
 
 }  // namespace
