@@ -43,6 +43,16 @@ start_pulse() {
   eventually pactl info >/dev/null 2>&1 || fail "PulseAudio did not start"
 }
 
+# Whether a process of the program shows its main window; the tray icon is a small shown window
+# of the same name.
+shows_window() {
+  local window
+  for window in $(xdotool search --onlyvisible --pid "$1" --name '^Somnivo$'); do
+    xwininfo -id "$window" | awk '/Width:/ {exit !($2 > 64)}' && return 0
+  done
+  return 1
+}
+
 # A copy of the program in a folder of its own, as the settings file is written beside it.
 copy_somnivo() {
   mkdir -p "$work/$1"
