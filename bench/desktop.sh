@@ -60,9 +60,14 @@ copy_somnivo() {
   echo "$work/$1/somnivo"
 }
 
-# Whether a stream of the process reaches the null sink.
+# Whether a stream of the process reaches the null sink and plays there: a paused (corked)
+# stream is there too, but carries nothing.
 streams_to_sink() {
-  pactl list sink-inputs 2>/dev/null | grep -q "application.process.id = \"$1\""
+  pactl list sink-inputs 2>/dev/null | awk -v pid="\"$1\"" '
+    /^Sink Input #/ {corked = ""}
+    /^[ \t]*Corked:/ {corked = $2}
+    $1 == "application.process.id" && $3 == pid && corked == "no" {found = 1}
+    END {exit !found}'
 }
 
 # CPU ticks (user and system, all threads) and context switches (all threads) of a process.
@@ -89,8 +94,24 @@ measure() {
     'BEGIN {printf "%s_cpu_percent %.3f\n%s_wakeups_per_s %.2f\n", n, t / 1e9 / s * 100, n, w / s}'
 }
 
-# The value of "NAME value" in a file of figures.
-figure() { awk -v n="$1" '$1 == n {print $2}' "$2"; }
+# The value of "NAME value" in a file of figures; of several rounds, their median.
+figure() {
+  awk -v n="$1" '$1 == n {print $2}' "$2" | sort -g |
+    awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]}'
+}
+
+# Runs the commands given once each round, in an order turned by one each round, so that a slow
+# stretch of the machine falls on all of them alike.
+interleaved() {  # rounds, command...
+  local rounds=$1 round i
+  shift
+  local commands=("$@")
+  for round in $(seq "$rounds"); do
+    for i in $(seq 0 $((${#commands[@]} - 1))); do
+      eval "${commands[$(((i + round) % ${#commands[@]}))]}"
+    done
+  done
+}
 
 ratio() {  # name numerator denominator aim
   awk -v n="$1" -v a="$2" -v b="$3" -v aim="$4" \
