@@ -70,28 +70,34 @@ streams_to_sink() {
     END {exit !found}'
 }
 
-# CPU ticks (user and system, all threads) and context switches (all threads) of a process.
-# Nanoseconds on a processor of all the process's threads: the kernel's clock ticks (10 ms) are
-# too coarse for a program that runs a few milliseconds a minute.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%d\n", n}'; }
-switches() {
-  cat /proc/"$1"/task/*/status 2>/dev/null |
-    awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n}'
+# Each thread of a process as "TID NS SWITCHES": nanoseconds on a processor (the kernel's clock
+# ticks of 10 ms are too coarse for a program that runs a few milliseconds a minute) and context
+# switches, voluntary or not.
+thread_counts() {
+  local task ns
+  for task in /proc/"$1"/task/*; do
+    read -r ns _ 2>/dev/null <"$task/schedstat" || continue  # the thread has just ended
+    awk -v tid="${task##*/}" -v ns="$ns" '/^(non)?voluntary_ctxt_switches/ {n += $2}
+      END {if (NR) print tid, ns, n}' "$task/status" 2>/dev/null || true
+  done
 }
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 libraries() { grep -o '/[^ ]*\.so[.0-9]*$' "/proc/$1/maps" | sort -u | wc -l; }
 
 # Watches a process for some seconds and prints "NAME_cpu_percent P" and
-# "NAME_wakeups_per_s W"; it must live through them.
+# "NAME_wakeups_per_s W"; it must live through them. Counted thread by thread: a thread that
+# ends meanwhile takes its whole count with it, which a sum over the process would subtract.
 measure() {
-  local pid=$1 seconds=$2 name=$3 ns0 switches0
-  ns0=$(cpu_ns "$pid")
-  switches0=$(switches "$pid")
+  local pid=$1 seconds=$2 name=$3
+  thread_counts "$pid" >"$work/threads-before"
   sleep "$seconds"
+  thread_counts "$pid" >"$work/threads-after"
   kill -0 "$pid" 2>/dev/null || fail "$name ended while it was measured; nothing was measured"
-  awk -v t="$(( $(cpu_ns "$pid") - ns0 ))" -v w="$(( $(switches "$pid") - switches0 ))" \
-    -v s="$seconds" -v n="$name" \
-    'BEGIN {printf "%s_cpu_percent %.3f\n%s_wakeups_per_s %.2f\n", n, t / 1e9 / s * 100, n, w / s}'
+  awk -v s="$seconds" -v n="$name" '
+    FNR == NR {ns[$1] = $2; sw[$1] = $3; next}
+    {t += $2 - ns[$1]; w += $3 - sw[$1]}
+    END {printf "%s_cpu_percent %.3f\n%s_wakeups_per_s %.2f\n", n, t / 1e9 / s * 100, n, w / s}' \
+    "$work/threads-before" "$work/threads-after"
 }
 
 # The value of "NAME value" in a file of figures; of several rounds, their median.
