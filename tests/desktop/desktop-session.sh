@@ -43,10 +43,17 @@ start_desktop() {
   export DISPLAY=":$(cat "$work/display")"
   unset DBUS_SESSION_BUS_ADDRESS PULSE_SERVER WAYLAND_DISPLAY
   export QT_QPA_PLATFORM=xcb XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
-  openbox --sm-disable >/dev/null 2>&1 &
-  pids+=($!)
   wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-  eventually wm_running || fail "openbox did not start"
+  # Now and then openbox does not come up on a busy machine; a second start does.
+  local try
+  for try in 1 2; do
+    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    eventually wm_running && return 0
+    kill "${pids[-1]}" 2>/dev/null || true
+  done
+  cat "$work/openbox.log" >&2
+  fail "openbox did not start"
 }
 
 start_tray_host() {
