@@ -44,9 +44,13 @@ void TSRClock::SetValue(double value) {
     }
 }
 
-QRect TSRClock::CellRect(int index) const {
+QRectF TSRClock::CellBox(int index) const {
     const double cell = width() / double(kCells);
-    return QRectF(index * cell, 0, cell, height()).toAlignedRect();
+    return {index * cell, 0, cell, static_cast<double>(height())};
+}
+
+QRect TSRClock::CellRect(int index) const {
+    return CellBox(index).toAlignedRect();
 }
 
 void TSRClock::Renew() {
@@ -101,11 +105,9 @@ void TSRClock::PaintDigital(QPainter& painter, const QRect& dirty) {
     painter.setFont(font);
     painter.setPen(isEnabled() ? digitColor_ : digitColor_.darker(160));
     const QString text = Text();
-    const double cell = width() / double(kCells);
     for (int i = 0; i < kCells; ++i) {
         if (CellRect(i).intersects(dirty)) {
-            const QRectF box(i * cell, 0, cell, height());
-            painter.drawText(box, Qt::AlignCenter, QString(text[i]));
+            painter.drawText(CellBox(i), Qt::AlignCenter, QString(text[i]));
         }
     }
 }

@@ -42,6 +42,8 @@ class TSRClock : public QWidget {
   private:
     void PaintDigital(QPainter& painter, const QRect& dirty);
     void PaintAnalog(QPainter& painter);
+    // The place of one digit or colon, and the pixels it covers.
+    QRectF CellBox(int index) const;
     QRect CellRect(int index) const;
     // The dial without its hands, drawn once for the clock's size and colours.
     const QPixmap& Face();

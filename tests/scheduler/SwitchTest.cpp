@@ -74,6 +74,17 @@ class SwitchTest : public ::testing::Test {
             theSwitch.Tick();
         }
     }
+    // Armed to act `countdown` from now with a 10 s fade and no warning, a track of `trackMs`
+    // playing from its start.
+    void ArmFadingCountdown(double countdown, qint64 trackMs) {
+        SwitchOptions options;
+        options.fadeSeconds = 10;
+        options.warningSeconds = 0;
+        theSwitch.SetOptions(options);
+        player.loaded = true;
+        player.track = {true, "/hudba/a.mp3", 0, trackMs, false};
+        theSwitch.ArmAs(SwitchMode::AfterCountdown, countdown, PowerAction::Standby);
+    }
 
     FakeClock clock;
     RecordingPower power;
@@ -258,13 +269,7 @@ TEST_F(SwitchTest, ALaterStartHearsTheRefusalOrTheArmingOnce) {
 // The fade lowers the player's own stream on the way to the target and stops the player at the
 // action, so it never sounds again at full volume.
 TEST_F(SwitchTest, TheFadeEndsInAStopBeforeTheAction) {
-    SwitchOptions options;
-    options.fadeSeconds = 10;
-    options.warningSeconds = 0;
-    theSwitch.SetOptions(options);
-    player.loaded = true;
-    player.track = {true, "/hudba/a.mp3", 0, 600000, false};
-    theSwitch.ArmAs(SwitchMode::AfterCountdown, FromHms(0, 0, 20), PowerAction::Standby);
+    ArmFadingCountdown(FromHms(0, 0, 20), 600000);
     ASSERT_TRUE(theSwitch.IsActive());
     clock.Advance(15000);
     theSwitch.FadeTick();
@@ -279,13 +284,7 @@ TEST_F(SwitchTest, TheFadeEndsInAStopBeforeTheAction) {
 // Far from the fade only the switch's own tick runs; near it the fade's faster tick does, and
 // stands again when the music stops.
 TEST_F(SwitchTest, TheFadeIsFollowedOnlyNearIt) {
-    SwitchOptions options;
-    options.fadeSeconds = 10;
-    options.warningSeconds = 0;
-    theSwitch.SetOptions(options);
-    player.loaded = true;
-    player.track = {true, "/hudba/a.mp3", 0, 6000000, false};
-    theSwitch.ArmAs(SwitchMode::AfterCountdown, FromHms(1, 0, 0), PowerAction::Standby);
+    ArmFadingCountdown(FromHms(1, 0, 0), 6000000);
     EXPECT_FALSE(theSwitch.FollowsFade());
     clock.Advance((3600 - 15) * 1000);
     theSwitch.Tick();
