@@ -53,6 +53,15 @@ shows_window() {
   return 1
 }
 
+# Fails unless the program run as NAME shows its window or, for a NAME ending in _hidden, does not.
+check_window() {  # name, process
+  if [[ $1 == *_hidden ]]; then
+    ! shows_window "$2" || fail "$1 shows its window"
+  else
+    eventually shows_window "$2" || fail "$1 shows no window"
+  fi
+}
+
 # A copy of the program in a folder of its own, as the settings file is written beside it.
 copy_somnivo() {
   mkdir -p "$work/$1"
@@ -100,11 +109,11 @@ measure() {
     "$work/threads-before" "$work/threads-after"
 }
 
+# The median of the numbers on standard input, one a line.
+median_of() { sort -g | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]}'; }
+
 # The value of "NAME value" in a file of figures; of several rounds, their median.
-figure() {
-  awk -v n="$1" '$1 == n {print $2}' "$2" | sort -g |
-    awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]}'
-}
+figure() { awk -v n="$1" '$1 == n {print $2}' "$2" | median_of; }
 
 # Runs the commands given once each round, in an order turned by one each round, so that a slow
 # stretch of the machine falls on all of them alike.
