@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
+
 #include <QColor>
+#include <QFont>
 #include <QPixmap>
+#include <QStaticText>
 #include <QWidget>
 
 class Clock;
@@ -41,18 +45,33 @@ class TSRClock : public QWidget {
 
   private:
     void PaintDigital(QPainter& painter, const QRect& dirty);
-    void PaintAnalog(QPainter& painter);
+    void PaintAnalog(QPainter& painter, const QRect& dirty);
     // The place of one digit or colon, and the pixels it covers.
     QRectF CellBox(int index) const;
     QRect CellRect(int index) const;
-    // The dial without its hands, drawn once for the clock's size and colours.
+    const QFont& DigitFont();
+    // The dial without its hands over what lies beneath it, drawn once for the clock's place and
+    // colours.
     const QPixmap& Face();
+    void PaintBeneath(QPixmap& pixmap) const;
+    const QPixmap& Dial(qint64 minute);
+    void DrawHand(QPainter& painter, double angle, double length, double width,
+                  const QColor& color) const;
+    double Side() const;
+    QRect SecondHandRect(qint64 second) const;
 
     Kind kind_;
     const Clock& clock_;
     double value_ = 0;
     QColor digitColor_;
-    // The second the analogue hands show.
+    QFont digitFont_;
+    // "0" to "9" and ":", laid out in the digit font.
+    std::array<QStaticText, 11> glyphs_;
+    // The second of the day the analogue hands show; -1 until they are drawn again.
     qint64 drawnSecond_ = -1;
     QPixmap face_;
+    // Where the face was drawn for: what lies beneath the clock depends on its place.
+    QRect facePlace_;
+    QPixmap dial_;
+    qint64 dialMinute_ = -1;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+#include <QImage>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QRegion>
 #include <QTest>
 
@@ -105,6 +108,68 @@ TEST(Clock, AnalogIsDrawnOncePerSecondAndOnlyWhileShown) {
     analog.Renew();
     QTest::qWait(20);
     EXPECT_EQ(counter.paints, before);
+}
+
+// Inside a group box, as on the main window, the analogue clock covers its rectangle itself:
+// each second draws the clock alone, never the group box beneath it again, and the corners
+// beside the dial look as the group box would without the clock.
+TEST(Clock, AnalogStandsOnItsParentWithoutDrawingItAgain) {
+    FakeClock clock;
+    clock.Set(12, 0, 0);
+    QGroupBox box(QStringLiteral("Čas"));
+    box.resize(115, 121);
+    auto* analog = new TSRClock(TSRClock::Kind::Analog, clock, &box);
+    analog->setGeometry(8, 16, 97, 89);
+    analog->hide();
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QImage bare = box.grab().toImage();
+    analog->show();
+    QTest::qWait(20);
+    PaintCounter boxPaints(box);
+    PaintCounter clockPaints(*analog);
+    for (int second = 0; second < 3; ++second) {
+        clock.Advance(1000);
+        analog->Renew();
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(clockPaints.paints, 3);
+    EXPECT_EQ(boxPaints.paints, 0);
+    const QImage drawn = box.grab().toImage();
+    const QRect place = analog->geometry();
+    for (const QPoint corner : {place.topLeft(), place.topRight(), place.bottomLeft(),
+                                place.bottomRight(), place.topLeft() + QPoint(3, 3)}) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y()).toStdString());
+        EXPECT_EQ(drawn.pixel(corner), bare.pixel(corner));
+    }
+    EXPECT_NE(drawn, bare) << "the clock drew nothing";
+}
+
+// Each second draws again only where the second hand was and is; what the screen then holds is
+// the clock as drawn whole at that time, across a minute's turn too.
+TEST(Clock, AnalogDrawnBySecondsEqualsTheClockDrawnWhole) {
+    FakeClock clock;
+    clock.Set(12, 0, 40);
+    TSRClock analog(TSRClock::Kind::Analog, clock);
+    analog.resize(97, 89);
+    analog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&analog));
+    PaintCounter counter(analog);
+    for (int second = 0; second < 30; ++second) {
+        clock.Advance(1000);
+        analog.Renew();
+        QTest::qWait(10);
+        if (second == 5) {
+            EXPECT_LT(AreaOf(counter.drawn), 97 * 89 / 2) << "within the minute";
+        }
+    }
+    TSRClock whole(TSRClock::Kind::Analog, clock);
+    whole.resize(analog.size());
+    const QImage onScreen =
+        analog.screen()->grabWindow(analog.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = whole.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(onScreen.size(), expected.size());
+    EXPECT_EQ(onScreen, expected);
 }
 
 }  // namespace
