@@ -1,6 +1,4 @@
 // The conditions of the items of "Provést akci:".
-#include <QLocale>
-
 #include "scheduler/MissedTarget.h"
 #include "scheduler/SwitchCondition.h"
 #include "scheduler/TimeValue.h"
@@ -22,13 +20,13 @@ class AtTime : public SwitchCondition {
     bool CountsDown() const override { return true; }
     bool Reached(const SwitchMoment& moment) override {
         const double remaining = TimeValue::Remaining(moment.target, moment.now);
-        const bool shown = longTime_.Format(moment.target) == longTime_.Format(moment.now);
+        const bool shown =
+            TimeValue::ShownSecond(moment.target) == TimeValue::ShownSecond(moment.now);
         return missed_.Passed(moment.target, moment.now, remaining) || shown;
     }
     void Reset() override { missed_.Reset(); }
 
   private:
-    LongTimeFormat longTime_ = LongTimeFormat::FromLocale(QLocale::system());
     MissedTarget missed_;
 };
 

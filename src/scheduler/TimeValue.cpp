@@ -17,8 +17,12 @@ long long TimeOfDayMs(double value) {
     return std::llround(TimeOfDay(value) * kMsPerDay) % kMsPerDay;
 }
 
+long long ShownSecond(double value) {
+    return TimeOfDayMs(value) / 1000;
+}
+
 Hms Split(double value) {
-    const long long seconds = TimeOfDayMs(value) / 1000;
+    const long long seconds = ShownSecond(value);
     return {static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
             static_cast<int>(seconds % 60)};
 }

@@ -16,6 +16,10 @@ double TimeOfDay(double value);
 // The time of day rounded to whole milliseconds, 0 up to 86 399 999.
 long long TimeOfDayMs(double value);
 
+// The second of the day a clock shows for the value, 0 up to 86 399: two values show the same
+// text on a clock, and in the long time format, exactly when these are equal.
+long long ShownSecond(double value);
+
 struct Hms {
     int hours;
     int minutes;
