@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 
 #include <QDateTime>
+#include <limits>
 
 namespace {
 
@@ -8,7 +9,9 @@ namespace {
 const QStringList kSystemZoneFiles = {QStringLiteral("/etc/localtime"),
                                       QStringLiteral("/etc/timezone"), QStringLiteral("/etc")};
 
-const QDate kDayZero(1899, 12, 30);
+constexpr qint64 kMsPerDay = 86400000;
+// From 30 December 1899, the day the time values count from, to 1 January 1970.
+constexpr qint64 kDaysFromDayZeroTo1970 = 25569;
 
 }  // namespace
 
@@ -32,20 +35,39 @@ SystemClock::SystemClock(const QStringList& zoneFiles) {
     QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, changed);
 }
 
-void SystemClock::ReadZone() {
-    zone_ = QTimeZone::systemTimeZone();
+qint64 ZoneOffsets::LocalMs(qint64 utcMs) {
+    if (utcMs < fromMs_ || utcMs >= untilMs_) {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone::utc());
+        offsetMs_ = zone_.offsetFromUtc(at) * qint64{1000};
+        const QTimeZone::OffsetData next = zone_.nextTransition(at);
+        fromMs_ = utcMs;
+        untilMs_ = next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch()
+                                        : std::numeric_limits<qint64>::max();
+    }
+    return utcMs + offsetMs_;
 }
 
-QDateTime SystemClock::LocalNow() const {
-    // A zone Qt cannot read is left to the C library.
-    return zone_.isValid() ? QDateTime::currentDateTimeUtc().toTimeZone(zone_)
-                           : QDateTime::currentDateTime();
+void SystemClock::ReadZone() {
+    zone_ = QTimeZone::systemTimeZone();
+    offsets_ = ZoneOffsets(zone_);
+}
+
+qint64 SystemClock::LocalMs() const {
+    if (!zone_.isValid()) {
+        // A zone Qt cannot read is left to the C library.
+        const QDateTime local = QDateTime::currentDateTime();
+        return local.toMSecsSinceEpoch() + local.offsetFromUtc() * qint64{1000};
+    }
+    return offsets_.LocalMs(QDateTime::currentMSecsSinceEpoch());
 }
 
 double SystemClock::TimeOfDay() const {
-    return LocalNow().time().msecsSinceStartOfDay() / 86400000.0;
+    const qint64 ms = LocalMs() % kMsPerDay;
+    return static_cast<double>(ms < 0 ? ms + kMsPerDay : ms) / kMsPerDay;
 }
 
 double SystemClock::Today() const {
-    return static_cast<double>(kDayZero.daysTo(LocalNow().date()));
+    const qint64 ms = LocalMs();
+    const qint64 days = ms / kMsPerDay - (ms % kMsPerDay < 0 ? 1 : 0);
+    return static_cast<double>(kDaysFromDayZeroTo1970 + days);
 }

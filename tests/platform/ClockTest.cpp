@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "support/FileBytes.h"
@@ -74,6 +75,38 @@ TEST(SystemClock, KeepsTheZoneItReadUntilAZoneFileChanges) {
         ASSERT_TRUE(change.make()) << change.how;
         EXPECT_TRUE(ComesToShow(clock, change.zone)) << change.how;
         shown = change.zone;
+    }
+}
+
+// The offset looked up once holds until the zone's next transition: read forwards over both
+// changes of summer time, backwards (a clock set back), and in a zone without transitions, it
+// always gives what a conversion through the zone's rules gives.
+TEST(ZoneOffsets, GiveTheZonesWallClockAcrossItsTransitions) {
+    struct Case {
+        const char* zone;
+        std::vector<const char*> readings;
+    };
+    const Case cases[] = {
+        {"Europe/Prague",
+         {"2026-03-29T00:59:59.999Z", "2026-03-29T01:00:00.000Z", "2026-03-29T01:00:01Z",
+          "2026-10-25T00:59:59Z", "2026-10-25T01:00:00Z", "2026-10-25T01:30:00Z",
+          "2026-03-29T00:30:00Z", "2025-12-31T23:59:59Z", "2027-07-01T12:00:00Z"}},
+        {"Australia/Lord_Howe",
+         {"2026-04-04T14:59:59Z", "2026-04-04T15:00:00Z", "2026-10-03T15:30:00Z"}},
+        {"UTC", {"2026-12-18T06:00:00Z", "1999-01-01T00:00:00Z", "2100-01-01T00:00:00Z"}},
+    };
+    for (const Case& c : cases) {
+        const QTimeZone zone(c.zone);
+        ASSERT_TRUE(zone.isValid()) << c.zone;
+        ZoneOffsets offsets(zone);
+        for (const char* reading : c.readings) {
+            SCOPED_TRACE(std::string(c.zone) + " " + reading);
+            const QDateTime at =
+                QDateTime::fromString(QString::fromLatin1(reading), Qt::ISODateWithMs);
+            ASSERT_TRUE(at.isValid());
+            const qint64 utc = at.toMSecsSinceEpoch();
+            EXPECT_EQ(offsets.LocalMs(utc), utc + zone.offsetFromUtc(at) * qint64{1000});
+        }
     }
 }
 
