@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <atomic>
 
 #include "platform/Error.h"
@@ -70,6 +71,35 @@ void WithdrawOtherMidiDecoders() {
     }
     gst_plugin_feature_list_free(all);
     gst_caps_unref(midi);
+}
+
+// MP3 files (and the MPEG audio of video files) are decoded by mpg123, which loads no more than
+// itself. The media system ranks FFmpeg's decoder as high and takes it first, and FFmpeg's
+// libraries load some forty more (video codecs, TLS, speech voices) and keep about 30 MB of them
+// resident while an MP3 plays. FFmpeg still decodes what only it can (WMA, pictures).
+void PreferMpg123() {
+    GstPluginFeature* mpg123 = gst_registry_lookup_feature(gst_registry_get(), "mpg123audiodec");
+    if (!mpg123) {
+        return;  // FFmpeg's decoder it is
+    }
+    GstCaps* mpeg = gst_caps_from_string("audio/mpeg, mpegversion=(int)1, layer=(int)3");
+    GList* all =
+        gst_element_factory_list_get_elements(GST_ELEMENT_FACTORY_TYPE_DECODER, GST_RANK_NONE);
+    GList* fitting = gst_element_factory_list_filter(all, mpeg, GST_PAD_SINK, FALSE);
+    guint highest = 0;
+    for (GList* item = fitting; item; item = item->next) {
+        if (item->data != mpg123) {
+            highest =
+                std::max(highest, gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(item->data)));
+        }
+    }
+    if (gst_plugin_feature_get_rank(mpg123) <= highest) {
+        gst_plugin_feature_set_rank(mpg123, highest + 1);
+    }
+    gst_plugin_feature_list_free(fitting);
+    gst_plugin_feature_list_free(all);
+    gst_caps_unref(mpeg);
+    gst_object_unref(mpg123);
 }
 
 // A sink that throws away what it gets, at the pace of real playing.
@@ -340,6 +370,7 @@ MediaPipeline MakeProbePipeline() {
 MediaPipeline MakeMediaPipeline(MediaOutput output) {
     RequireDecoders();
     WithdrawOtherMidiDecoders();
+    PreferMpg123();
     return output == MediaOutput::Probe ? MakeProbePipeline() : MakePlayBin(output);
 }
 

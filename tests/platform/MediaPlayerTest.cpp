@@ -441,6 +441,33 @@ TEST_P(MediaPlayerTest, Mp3WithoutLengthHeaderPlaysToItsEndAndLearnsItsLength) {
     }
 }
 
+bool PluginLoaded(const char* name) {
+    GstPlugin* plugin = gst_registry_find_plugin(gst_registry_get(), name);
+    const bool loaded = plugin && gst_plugin_is_loaded(plugin);
+    if (plugin) {
+        gst_object_unref(plugin);
+    }
+    return loaded;
+}
+
+// MP3s of every kind are decoded without FFmpeg, whose libraries would stay in memory as long
+// as the program runs; a WMA, which only FFmpeg decodes, shows that the check sees it loaded.
+TEST_P(MediaPlayerTest, Mp3sPlayWithoutLoadingFfmpeg) {
+    if (PluginLoaded("libav")) {
+        GTEST_SKIP() << "an earlier test of this process loaded FFmpeg";
+    }
+    for (const char* name : {"tone.mp3", "vbr.mp3", "bare-cbr-44k-stereo.mp3",
+                             "bare-vbr-22k-stereo.mp3", "bare-cbr-22k-mono.mp3"}) {
+        SCOPED_TRACE(name);
+        Open(Path(name));
+        player_.Play();
+        ASSERT_TRUE(Eventually([&] { return player_.Position() >= 300; }));
+        EXPECT_FALSE(PluginLoaded("libav"));
+    }
+    Open(Path("tone.wma"));
+    EXPECT_TRUE(PluginLoaded("libav"));
+}
+
 // The media system's file source would block on the pipe's open until a writer came.
 TEST_P(MediaPlayerTest, RefusesANamedPipeWithoutWaitingForAWriter) {
     QTemporaryDir temp;
