@@ -49,6 +49,7 @@ qint64 NsToMs(gint64 ns) {
 // Handling a message may make an element post another (a sink whose sound server is gone posts
 // an error at every question): one poll takes at most this many, and the next poll goes on.
 constexpr int kMessagesPerPoll = 64;
+constexpr std::chrono::seconds kLengthHeld{1};
 
 // Whether the element sends sound to a device or a sound server.
 bool IsAudioSink(GstObject* object) {
@@ -407,6 +408,7 @@ void MediaPlayer::ResetStreamState() {
     missingPlugins_.clear();
     lastPosition_ = 0;
     lastLength_ = 0;
+    ForgetLength();
 }
 
 void MediaPlayer::SetState(int state) {
@@ -456,12 +458,24 @@ bool MediaPlayer::WaitForAsyncDone() {
     return error_.isEmpty();
 }
 
+// A query travels the whole pipeline, and the length is asked for several times a second. The
+// media system tells of a new estimate on the bus; the length is asked again then, and at least
+// once a second for any element that does not tell.
 qint64 MediaPlayer::KnownLength() {
+    const auto now = std::chrono::steady_clock::now();
+    if (lastLength_ > 0 && now - lengthAskedAt_ < kLengthHeld) {
+        return lastLength_;
+    }
     gint64 ns = 0;
     if (gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &ns) && ns >= 0) {
         lastLength_ = NsToMs(ns);
+        lengthAskedAt_ = now;
     }
     return lastLength_;
+}
+
+void MediaPlayer::ForgetLength() {
+    lengthAskedAt_ = {};
 }
 
 qint64 MediaPlayer::QueryPosition() {
@@ -524,6 +538,7 @@ void MediaPlayer::OnError(GstMessage* message) {
 
 void MediaPlayer::OnEndOfStream(GstMessage*) {
     ended_ = true;
+    ForgetLength();
     const qint64 position = QueryPosition();
     if (KnownLength() <= 0) {
         lastLength_ = position;
@@ -538,6 +553,7 @@ void MediaPlayer::OnAsyncDone(GstMessage* message) {
 
 // The media system has learnt the length (or a better estimate of it) while playing.
 void MediaPlayer::OnDurationChanged(GstMessage*) {
+    ForgetLength();
     if (mode_ != Mode::Closed) {
         KnownLength();
     }

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QtGlobal>
 #include <atomic>
+#include <chrono>
 
 #include "platform/Error.h"
 
@@ -132,6 +133,7 @@ class MediaPlayer : public QObject {
     void SeekTo(qint64 ms);
     bool WaitForAsyncDone();
     qint64 KnownLength();
+    void ForgetLength();
     qint64 QueryPosition();
 
     void PollBus();
@@ -162,6 +164,7 @@ class MediaPlayer : public QObject {
 
     qint64 lastPosition_ = 0;
     qint64 lastLength_ = 0;
+    std::chrono::steady_clock::time_point lengthAskedAt_;
     // Kept until there is a stream to give it to.
     double streamVolume_ = 1;
 

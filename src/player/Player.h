@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -188,7 +189,12 @@ class Player : public QObject, public TrackPlayer, public SwitchPlayer {
         int serial = 0;
         bool open = false;
         qint64 length = 0;
-        bool operator==(const AnnouncedTrack&) const = default;
+        // An estimated length moves by some milliseconds as more of the file is read: it counts
+        // as another once it is learnt, lost or has moved by a second.
+        bool operator==(const AnnouncedTrack& other) const {
+            return serial == other.serial && open == other.open &&
+                   (length > 0) == (other.length > 0) && std::abs(length - other.length) < 1000;
+        }
     } announcedTrack_;
     PlayerState announcedState_ = PlayerState::Stopped;
     bool stopTold_ = false;

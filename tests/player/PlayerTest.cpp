@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -67,6 +69,28 @@ TEST_F(PlayerAlone, PlaysTheListThroughAndTellsEachStepOnce) {
     EXPECT_EQ(player.NativeFileName(), Media("tone.wav"));
     EXPECT_EQ(heard, QStringList({"opening", "playing", "ended", "opening", "playing", "ended",
                                   "finished", "opening", "playing"}));
+}
+
+// A length the media system only estimates moves by some milliseconds as the file plays; the
+// track is told again when its length is learnt or has moved by a second, not at every move.
+TEST_F(PlayerAlone, AnEstimatedLengthIsToldOnceLearnt) {
+    tracks.AppendTracks({Media("drift.mp3")});
+    player.PlayEntry(0);
+    WaitFor(PlayerState::Playing);
+    QSignalSpy told(&player, &Player::TrackChanged);
+    QSignalSpy ended(&player, &Player::Ended);
+    QSet<qint64> lengths;
+    QElapsedTimer clock;
+    clock.start();
+    while (ended.isEmpty() && clock.elapsed() < 15000) {
+        QTest::qWait(50);
+        player.Follow();
+        lengths << player.KnownLength();
+    }
+    lengths.remove(0);
+    ASSERT_GE(lengths.size(), 3) << "the estimate did not move: nothing was tried";
+    // Learnt, and the same track opened again after its end.
+    EXPECT_LE(told.size(), 2);
 }
 
 TEST_F(PlayerAlone, ABadEntryIsSkippedWithoutAWindowToCheckTheList) {
