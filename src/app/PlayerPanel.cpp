@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -72,7 +71,7 @@ void PlayerPanel::CreateControls() {
     Bar->setGeometry(4, 43, 300, 12);
     Bar->setTextVisible(false);
     Bar->setRange(0, 1);
-    Bar->setValue(0);
+    Bar->SetValue(0);
     ScrollBar1 = new QScrollBar(Qt::Horizontal, this);
     ScrollBar1->setGeometry(5, 28, 298, 12);
     ScrollBar1->setRange(0, Player::kLoudest);
@@ -111,7 +110,7 @@ void PlayerPanel::Connect() {
     connect(&player_, &Player::Stopped, this, Handler(&PlayerPanel::ShowStopped));
     connect(&player_, &Player::Ended, this, [this] {
         ShowStill(kPlayerCaption);
-        Bar->setValue(0);
+        Bar->SetValue(0);
     });
     connect(&player_, &Player::Followed, this, Handler(&PlayerPanel::ShowPosition));
     connect(&player_, &Player::Seeked, this, &PlayerPanel::ShowMove);
@@ -182,7 +181,7 @@ void PlayerPanel::ShowStopped() {
         return;
     }
     ShowStill(QStringLiteral("Stop"));
-    Bar->setValue(0);
+    Bar->SetValue(0);
     Panel12->setText(QStringLiteral("- - : - -"));
 }
 
@@ -191,7 +190,7 @@ void PlayerPanel::ShowMove(qint64 ms) {
     if (const qint64 length = player_.KnownLength(); length > 0) {
         Bar->setMaximum(static_cast<int>(length));
     }
-    Bar->setValue(static_cast<int>(std::clamp<qint64>(ms, 0, Bar->maximum())));
+    Bar->SetValue(static_cast<int>(std::clamp<qint64>(ms, 0, Bar->maximum())));
 }
 
 void PlayerPanel::ShowPosition() {
@@ -205,7 +204,7 @@ void PlayerPanel::ShowPosition() {
     if (length > 0) {
         Bar->setMaximum(static_cast<int>(length));
     }
-    Bar->setValue(length > 0 ? static_cast<int>(std::clamp<qint64>(player_.Position(), 0, length))
+    Bar->SetValue(length > 0 ? static_cast<int>(std::clamp<qint64>(player_.Position(), 0, length))
                              : 0);
     Panel16->setText(PlayerRules::PercentText(Bar->value(), std::max<qint64>(length, 1)));
 }

@@ -10,9 +10,9 @@ class Dialogs;
 class Mixer;
 class Player;
 class QLabel;
-class QProgressBar;
 class QScrollBar;
 class QToolButton;
+class TSmoothBar;
 
 // The player's panel of the main window: its buttons, the position bar, the volume and the
 // displays, a view of the player. Play, Open and the play list's toggle are the window's, which
@@ -31,7 +31,7 @@ class PlayerPanel : public QFrame {
     QToolButton* Next;
     QToolButton* Open;
     QToolButton* SpeedButton3;
-    QProgressBar* Bar;
+    TSmoothBar* Bar;
     QScrollBar* ScrollBar1;
     QLabel* Panel11;
     QLabel* Panel12;

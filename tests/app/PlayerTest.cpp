@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QProgressBar>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "app/PlayerFixture.h"
+#include "controls/TSmoothBar.h"
 #include "platform/IniFile.h"
 #include "platform/WindowPlace.h"
 #include "player/LeftOffPlace.h"

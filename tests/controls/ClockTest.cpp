@@ -3,39 +3,16 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QPaintEvent>
-#include <QScreen>
 #include <QRegion>
+#include <QScreen>
 #include <QTest>
 
 #include "controls/TSRClock.h"
 #include "scheduler/TimeValue.h"
 #include "support/Fakes.h"
+#include "support/PaintCounter.h"
 
 namespace {
-
-// Counts the paint events of a widget, and keeps what the last one drew.
-class PaintCounter : public QObject {
-  public:
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            drawn = static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-    int paints = 0;
-    QRegion drawn;
-};
-
-// The area of a region, in pixels.
-int AreaOf(const QRegion& region) {
-    int area = 0;
-    for (const QRect& rect : region) {
-        area += rect.width() * rect.height();
-    }
-    return area;
-}
 
 // The digital clock is set every second while the switch counts; it is drawn again only when
 // one of its digits changes, and then only those digits.
