@@ -14,8 +14,10 @@ TEST(SmoothBar, IsDrawnLaterAndOnlyWhenItsFillMoves) {
     bar.setTextVisible(false);
     bar.resize(300, 12);
     bar.setRange(0, 298000);  // a pixel of fill a second
+    bar.setValue(0);
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    QTest::qWait(50);  // the first drawing
     PaintCounter counter(bar);
     struct Case {
         int value;
