@@ -238,9 +238,13 @@ void PlayerPanel::ShowVolume(int level) {
     Panel13->setText(PlayerRules::PercentText(level, ScrollBar1->maximum()));
 }
 
+// A title that fits stands still once it is written: ticks that would write it again would only
+// wake the program five times a second.
 void PlayerPanel::ScrollTitle() {
     Panel11->setText(TitleText);
-    PlayerRules::RotateTitle(TitleText);
+    if (!PlayerRules::RotateTitle(TitleText)) {
+        Timer2.stop();
+    }
 }
 
 void PlayerPanel::UpdateTimeDisplay() {

@@ -60,10 +60,12 @@ QString TitleText(const QString& fileName, bool recovered) {
     return recovered || fileName.size() > kTitleWidth ? fileName + QStringLiteral(" * ") : fileName;
 }
 
-void RotateTitle(QString& title) {
-    if (title.size() > kTitleWidth) {
-        title = title.mid(1) + title.front();
+bool RotateTitle(QString& title) {
+    if (title.size() <= kTitleWidth) {
+        return false;
     }
+    title = title.mid(1) + title.front();
+    return true;
 }
 
 QString TimeText(qint64 ms, bool remaining) {

@@ -58,8 +58,9 @@ class WheelSteps {
 // The title of a track: its file name, with " * " after it when longer than 30 characters or
 // when the track was reached through a recovery.
 QString TitleText(const QString& fileName, bool recovered);
-// Moves the first character of a title longer than 30 characters to its end.
-void RotateTitle(QString& title);
+// Moves the first character of a title longer than 30 characters to its end; false for a title
+// that stays as it is.
+bool RotateTitle(QString& title);
 
 // "mm:ss " of a time in milliseconds, or "- mm:ss " for a remaining time.
 QString TimeText(qint64 ms, bool remaining);

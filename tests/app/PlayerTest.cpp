@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QFile>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 #include <condition_variable>
 #include <functional>
@@ -465,6 +467,36 @@ TEST_F(PlayerTest, TheTitleScrollsOnlyWhileItCanBeSeen) {
     Panel().PauseClick();
     Panel().PauseClick();
     EXPECT_FALSE(Panel().Timer2.isActive()) << "playing again while minimised";
+}
+
+// A title longer than the panel scrolls five times a second; one that fits is written once and
+// stands, with no tick after it.
+TEST_F(PlayerTest, OnlyATitleLongerThanThePanelKeepsItsTimer) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString longName =
+        dir.filePath(QStringLiteral("Noční píseň o měsíci nad lesem a nad vodou.wav"));
+    ASSERT_TRUE(QFile::copy(QFile::decodeName(Fixture("tone.wav")), longName));
+    struct Case {
+        QByteArray path;
+        bool scrolls;
+    };
+    const Case cases[] = {{Fixture("tone.wav"), false}, {QFile::encodeName(longName), true}};
+    Main().show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        Tracks().ClearTracks();
+        Load({c.path.constData()});
+        ThePlayer().PlayEntry(0);
+        Settle();
+        ASSERT_TRUE(ThePlayer().IsPlaying());
+        QTest::qWait(500);
+        const QString shown = Title();
+        EXPECT_TRUE(shown.contains(QStringLiteral(".wav"))) << shown.toStdString();
+        EXPECT_EQ(Panel().Timer2.isActive(), c.scrolls);
+        QTest::qWait(300);
+        EXPECT_EQ(Title() != shown, c.scrolls);
+    }
 }
 
 }  // namespace

@@ -52,14 +52,14 @@ TEST(PlayerRules, LongTitlesGetTheSeparatorAndRunThroughInFull) {
     QString title = TitleText(thirtyOne, false);
     ASSERT_EQ(title.size(), 34);
     const QString start = title;
-    RotateTitle(title);
+    EXPECT_TRUE(RotateTitle(title));
     EXPECT_TRUE(title.startsWith(QString(29, QLatin1Char('a')) + QStringLiteral("b * a")));
     for (int i = 1; i < 34; ++i) {
         RotateTitle(title);
     }
     EXPECT_EQ(title, start);
     QString still = thirty;
-    RotateTitle(still);
+    EXPECT_FALSE(RotateTitle(still));
     EXPECT_EQ(still, thirty);
 }
 
