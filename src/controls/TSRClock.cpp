@@ -97,7 +97,7 @@ QString TSRClock::Text() const {
     const long long second = TimeValue::ShownSecond(value_);
     const long long parts[] = {second / 3600, second / 60 % 60, second % 60};
     QString text(kCells, QLatin1Char(':'));
-    for (int i = 0; i < 3; ++i) {
+    for (qsizetype i = 0; i < 3; ++i) {
         text[3 * i] = QLatin1Char(static_cast<char>('0' + parts[i] / 10));
         text[3 * i + 1] = QLatin1Char(static_cast<char>('0' + parts[i] % 10));
     }
