@@ -1,6 +1,7 @@
 #include "controls/TSRClock.h"
 
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QtMath>
 #include <cmath>
@@ -39,12 +40,13 @@ TSRClock::TSRClock(Kind kind, const Clock& clock, QWidget* parent)
 }
 
 void TSRClock::SetValue(double value) {
-    const QString shown = Text();
-    value_ = value;
     if (kind_ == Kind::Analog) {
+        value_ = value;
         update();
         return;
     }
+    const QString shown = Text();
+    value_ = value;
     // Set every second while the switch counts: only the digits that changed are drawn again.
     const QString text = Text();
     for (int i = 0; i < kCells; ++i) {
@@ -110,17 +112,29 @@ void TSRClock::paintEvent(QPaintEvent* event) {
     if (kind_ == Kind::Digital) {
         PaintDigital(painter, event->rect());
     } else {
-        PaintAnalog(painter, event->rect());
+        PaintAnalog(painter);
     }
 }
 
 void TSRClock::changeEvent(QEvent* event) {
+    // The face keeps colours of the palette's group it was drawn in.
+    const bool groupsDiffer = event->type() == QEvent::ActivationChange &&
+                              !palette().isEqual(QPalette::Active, QPalette::Inactive);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
-        event->type() == QEvent::EnabledChange) {
+        event->type() == QEvent::EnabledChange || groupsDiffer) {
         face_ = QPixmap();
         dial_ = QPixmap();
     }
     QWidget::changeEvent(event);
+}
+
+// An opaque widget that moves is copied to its new place, not drawn; the analogue face is drawn
+// over what lay beneath its old place.
+void TSRClock::moveEvent(QMoveEvent* event) {
+    if (kind_ == Kind::Analog) {
+        update();
+    }
+    QWidget::moveEvent(event);
 }
 
 void TSRClock::PaintDigital(QPainter& painter, const QRect& dirty) {
@@ -133,6 +147,9 @@ void TSRClock::PaintDigital(QPainter& painter, const QRect& dirty) {
             continue;
         }
         const qsizetype glyph = kGlyphs.indexOf(text[i]);
+        if (glyph < 0) {
+            continue;
+        }
         const QStaticText& shape = glyphs_[static_cast<size_t>(glyph)];
         const QSizeF size = shape.size();
         painter.drawStaticText(CellBox(i).center() - QPointF(size.width(), size.height()) / 2,
@@ -227,14 +244,12 @@ QRect TSRClock::SecondHandRect(qint64 second) const {
     return QRectF(centre, tip).normalized().toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
-void TSRClock::PaintAnalog(QPainter& painter, const QRect& dirty) {
+void TSRClock::PaintAnalog(QPainter& painter) {
     if (drawnSecond_ < 0) {
         drawnSecond_ = TimeValue::ShownSecond(clock_.TimeOfDay());
     }
-    const QPixmap& dial = Dial(drawnSecond_ / 60);
-    const qreal ratio = dial.devicePixelRatio();
-    painter.drawPixmap(dirty, dial,
-                       QRectF(dirty.topLeft() * ratio, QSizeF(dirty.size()) * ratio).toRect());
+    // Whole: the paint event clips it to the places drawn again, at any scale of the screen.
+    painter.drawPixmap(0, 0, Dial(drawnSecond_ / 60));
     painter.translate(width() / 2.0, height() / 2.0);
     DrawHand(painter, HandAngle(static_cast<double>(drawnSecond_), 60), kSecondHand, 1,
              QColor(200, 0, 0));

@@ -42,10 +42,11 @@ class TSRClock : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     void PaintDigital(QPainter& painter, const QRect& dirty);
-    void PaintAnalog(QPainter& painter, const QRect& dirty);
+    void PaintAnalog(QPainter& painter);
     // The place of one digit or colon, and the pixels it covers.
     QRectF CellBox(int index) const;
     QRect CellRect(int index) const;

@@ -149,4 +149,26 @@ TEST(Clock, AnalogDrawnBySecondsEqualsTheClockDrawnWhole) {
     EXPECT_EQ(onScreen, expected);
 }
 
+// Moved within its group box, the analogue clock stands on what lies beneath its new place.
+TEST(Clock, AnalogMovedStandsOnItsNewPlace) {
+    FakeClock clock;
+    clock.Set(12, 0, 0);
+    QGroupBox box(QStringLiteral("Čas"));
+    box.resize(140, 140);
+    auto* analog = new TSRClock(TSRClock::Kind::Analog, clock, &box);
+    analog->setGeometry(8, 16, 97, 89);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QTest::qWait(50);
+    analog->move(30, 40);
+    clock.Advance(1000);
+    analog->Renew();
+    QTest::qWait(50);
+    const QImage onScreen =
+        box.screen()->grabWindow(box.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(onScreen.size(), whole.size());
+    EXPECT_EQ(onScreen, whole);
+}
+
 }  // namespace
