@@ -3,16 +3,11 @@
 #include <QPainter>
 
 void TSmoothBar::SetValue(int value) {
-    const int filled = FilledWidth();
-    // A widget whose updates are disabled is not drawn at once; the attribute is set directly,
-    // as setUpdatesEnabled(true) would draw the whole bar again.
-    const bool disabled = testAttribute(Qt::WA_UpdatesDisabled);
-    setAttribute(Qt::WA_UpdatesDisabled);
+    // With its updates disabled, the toolkit's setValue() cannot draw the bar at once; enabling
+    // them again asks for a drawing with the rest of the window.
+    setUpdatesEnabled(false);
     setValue(value);
-    setAttribute(Qt::WA_UpdatesDisabled, disabled);
-    if (FilledWidth() != filled) {
-        update();
-    }
+    setUpdatesEnabled(true);
 }
 
 int TSmoothBar::FilledWidth() const {

@@ -10,9 +10,9 @@ class TSmoothBar : public QProgressBar {
   public:
     using QProgressBar::QProgressBar;
 
-    // Sets the value; the bar is drawn again with the rest of the window, and only when its fill
-    // moves by a pixel. The toolkit's setValue() draws the bar at once, and alone, for every new
-    // value: a second flush to the display each second a track plays.
+    // Sets the value; the bar is drawn again with the rest of the window. The toolkit's
+    // setValue() draws the bar at once, and alone, for every new value: a second drawing sent to
+    // the display each second a track plays.
     void SetValue(int value);
 
   protected:

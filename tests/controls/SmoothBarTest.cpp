@@ -7,9 +7,8 @@
 
 namespace {
 
-// The player sets the bar every second: it is drawn with the rest of the window, never at once,
-// and only when its fill has moved by a pixel.
-TEST(SmoothBar, IsDrawnLaterAndOnlyWhenItsFillMoves) {
+// The player sets the bar every second: it is drawn with the rest of the window, never at once.
+TEST(SmoothBar, IsDrawnWithTheRestOfTheWindow) {
     TSmoothBar bar;
     bar.setTextVisible(false);
     bar.resize(300, 12);
@@ -19,21 +18,15 @@ TEST(SmoothBar, IsDrawnLaterAndOnlyWhenItsFillMoves) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     QTest::qWait(50);  // the first drawing
     PaintCounter counter(bar);
-    struct Case {
-        int value;
-        bool drawn;
-    };
-    const Case cases[] = {{0, false},     {500, false}, {999, false},   {1000, true},
-                          {1999, false},  {2000, true}, {150000, true}, {150400, false},
-                          {298000, true}, {0, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
+    for (const int value : {500, 1000, 2000, 150000, 298000, 0}) {
+        SCOPED_TRACE(value);
         const int before = counter.paints;
-        bar.SetValue(c.value);
-        EXPECT_EQ(bar.value(), c.value);
+        bar.SetValue(value);
+        EXPECT_EQ(bar.value(), value);
         EXPECT_EQ(counter.paints, before) << "drawn at once";
+        EXPECT_TRUE(bar.updatesEnabled());
         QTest::qWait(20);
-        EXPECT_EQ(counter.paints > before, c.drawn);
+        EXPECT_GT(counter.paints, before);
     }
 }
 
