@@ -463,7 +463,7 @@ bool MediaPlayer::WaitForAsyncDone() {
 // once a second for any element that does not tell.
 qint64 MediaPlayer::KnownLength() {
     const auto now = std::chrono::steady_clock::now();
-    if (lastLength_ > 0 && now - lengthAskedAt_ < kLengthHeld) {
+    if (lastLength_ > 0 && lengthAskedAt_ && now - *lengthAskedAt_ < kLengthHeld) {
         return lastLength_;
     }
     gint64 ns = 0;
@@ -475,7 +475,7 @@ qint64 MediaPlayer::KnownLength() {
 }
 
 void MediaPlayer::ForgetLength() {
-    lengthAskedAt_ = {};
+    lengthAskedAt_.reset();
 }
 
 qint64 MediaPlayer::QueryPosition() {

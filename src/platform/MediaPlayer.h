@@ -7,6 +7,7 @@
 #include <QtGlobal>
 #include <atomic>
 #include <chrono>
+#include <optional>
 
 #include "platform/Error.h"
 
@@ -164,7 +165,7 @@ class MediaPlayer : public QObject {
 
     qint64 lastPosition_ = 0;
     qint64 lastLength_ = 0;
-    std::chrono::steady_clock::time_point lengthAskedAt_;
+    std::optional<std::chrono::steady_clock::time_point> lengthAskedAt_;
     // Kept until there is a stream to give it to.
     double streamVolume_ = 1;
 

@@ -419,7 +419,7 @@ bool Player::LastTrackEndsWithin(int seconds) {
 // rest, is told also when the player was stopped already: the controls show it again.
 void Player::Announce() {
     const AnnouncedTrack track{trackSerial_, engine_.IsOpen(), KnownLength()};
-    if (track != announcedTrack_) {
+    if (!track.SameAs(announcedTrack_)) {
         announcedTrack_ = track;
         Q_EMIT TrackChanged();
     }

@@ -191,7 +191,7 @@ class Player : public QObject, public TrackPlayer, public SwitchPlayer {
         qint64 length = 0;
         // An estimated length moves by some milliseconds as more of the file is read: it counts
         // as another once it is learnt, lost or has moved by a second.
-        bool operator==(const AnnouncedTrack& other) const {
+        bool SameAs(const AnnouncedTrack& other) const {
             return serial == other.serial && open == other.open &&
                    (length > 0) == (other.length > 0) && std::abs(length - other.length) < 1000;
         }
