@@ -22,7 +22,19 @@ namespace {
 
 const QString kIdle = QStringLiteral("Přehrávač MP3 WAV WMA MID AVI MPEG");
 
-class PlayerTest : public PlayerFixture {};
+class PlayerTest : public PlayerFixture {
+  protected:
+    // A copy of a fixture whose name is longer than the title panel, so that its title scrolls;
+    // empty when it cannot be made.
+    QByteArray LongTitledTrack(const QTemporaryDir& dir) const {
+        const QString path =
+            dir.filePath(QStringLiteral("Noční píseň o měsíci nad lesem a nad vodou.wav"));
+        if (!dir.isValid() || !QFile::copy(QFile::decodeName(Fixture("tone.wav")), path)) {
+            return {};
+        }
+        return QFile::encodeName(path);
+    }
+};
 
 TEST_F(PlayerTest, ButtonsMoveThroughTheStates) {
     Load({"tone.wav", "tune.mid"});
@@ -436,7 +448,10 @@ TEST_F(PlayerTest, ATrackGoingOnWhereItStoppedSaysSoInTheTitlePanel) {
 // The title scrolls only while a track plays and the window is there to be seen: hidden in the
 // notification area or minimised, its timer would wake the program for nobody.
 TEST_F(PlayerTest, TheTitleScrollsOnlyWhileItCanBeSeen) {
-    Load({"tone.wav"});
+    QTemporaryDir dir;
+    const QByteArray track = LongTitledTrack(dir);
+    ASSERT_FALSE(track.isEmpty());
+    Load({track.constData()});
     ThePlayer().PlayEntry(0);
     Settle();
     ASSERT_TRUE(ThePlayer().IsPlaying());
@@ -473,15 +488,12 @@ TEST_F(PlayerTest, TheTitleScrollsOnlyWhileItCanBeSeen) {
 // stands, with no tick after it.
 TEST_F(PlayerTest, OnlyATitleLongerThanThePanelKeepsItsTimer) {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString longName =
-        dir.filePath(QStringLiteral("Noční píseň o měsíci nad lesem a nad vodou.wav"));
-    ASSERT_TRUE(QFile::copy(QFile::decodeName(Fixture("tone.wav")), longName));
     struct Case {
         QByteArray path;
         bool scrolls;
     };
-    const Case cases[] = {{Fixture("tone.wav"), false}, {QFile::encodeName(longName), true}};
+    const Case cases[] = {{Fixture("tone.wav"), false}, {LongTitledTrack(dir), true}};
+    ASSERT_FALSE(cases[1].path.isEmpty());
     Main().show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
