@@ -138,29 +138,25 @@ void PlayerPanel::ShowPlaying() {
         TitleText =
             PlayerRules::TitleText(ShownFileName(player_.NativeFileName()), player_.Recovering());
     }
-    FollowTitle(isVisible());
+    FollowTitle();
+}
+
+void PlayerPanel::SetWindowSeen(bool seen) {
+    windowSeen_ = seen;
+    FollowTitle();
 }
 
 // The title scrolls only while a track plays and the window is there to be seen: hidden in the
-// notification area or minimised, it would wake the program five times a second for nobody.
-void PlayerPanel::FollowTitle(bool shown) {
-    if (shown && !window()->isMinimized() && !holdTitle_ && player_.IsPlaying()) {
+// notification area, minimised or covered, it would wake the program five times a second for
+// nobody.
+void PlayerPanel::FollowTitle() {
+    if (windowSeen_ && !holdTitle_ && player_.IsPlaying()) {
         if (!Timer2.isActive()) {
             Timer2.start();
         }
     } else {
         Timer2.stop();
     }
-}
-
-void PlayerPanel::showEvent(QShowEvent* event) {
-    QFrame::showEvent(event);
-    FollowTitle(true);
-}
-
-void PlayerPanel::hideEvent(QHideEvent* event) {
-    QFrame::hideEvent(event);
-    FollowTitle(false);
 }
 
 void PlayerPanel::ShowResumedFrom(qint64 ms) {
@@ -195,7 +191,7 @@ void PlayerPanel::ShowMove(qint64 ms) {
 
 void PlayerPanel::ShowPosition() {
     if (std::exchange(holdTitle_, false)) {
-        FollowTitle(isVisible());
+        FollowTitle();
     }
     UpdateTimeDisplay();
     // A length not known yet (an MP3 without a length header) is no failure: the bar and the
@@ -295,9 +291,6 @@ bool PlayerPanel::VolumeWheel(QObject* watched, QEvent* event) {
 bool PlayerPanel::eventFilter(QObject* watched, QEvent* event) {
     if (VolumeWheel(watched, event)) {
         return true;
-    }
-    if (watched == window() && event->type() == QEvent::WindowStateChange) {
-        FollowTitle(isVisible());
     }
     RunReported(dialogs_, [&] { PanelEvent(watched, event); });
     return QFrame::eventFilter(watched, event);

@@ -58,11 +58,11 @@ class PlayerPanel : public QFrame {
     void Panel13Click();
     // Shows the volume the player has.
     void ShowVolume(int level);
+    // Whether the window can be seen: the title scrolls only then.
+    void SetWindowSeen(bool seen);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
   private:
     void CreateControls();
@@ -71,7 +71,7 @@ class PlayerPanel : public QFrame {
     template <class Method>
     auto Handler(Method method);
     void ShowPlaying();
-    void FollowTitle(bool shown);
+    void FollowTitle();
     void ShowStill(const QString& title);
     void ShowStopped();
     void ShowPosition();
@@ -87,5 +87,6 @@ class PlayerPanel : public QFrame {
     int shownSerial_ = 0;
     // The title panel says where the track went on, until the player's next look.
     bool holdTitle_ = false;
+    bool windowSeen_ = false;
     PlayerRules::WheelSteps volumeWheel_{3};
 };

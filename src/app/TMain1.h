@@ -28,6 +28,7 @@ class TSRClock;
 class TTrayIcon;
 class TrackList;
 class TrayMenu;
+class WindowSight;
 
 // The files the program keeps between runs.
 struct KeptFiles {
@@ -79,6 +80,8 @@ class TMain1 : public QWidget {
     // The switch-off timer this window shows and drives.
     Switch& TheSwitch() { return switch_; }
     const QString& ExeDirectory() const { return exeDirectory_; }
+    // Whether anyone can see this window; nothing of it is drawn while nobody can.
+    WindowSight& Sight() { return *sight_; }
     // Frame.
     // Writes the places and the choices; nothing when the file could not be read at start.
     void SaveSettings();
@@ -170,6 +173,7 @@ class TMain1 : public QWidget {
     int clock2Group_ = 0;
     int clock3Group_ = 0;
     PlayerPanel* playerView_ = nullptr;
+    WindowSight* sight_ = nullptr;
     TAutor* autor_ = nullptr;
     std::unique_ptr<TForm2> playlist_;
     TNastav* nastav_ = nullptr;

@@ -5,6 +5,7 @@
 #include "app/PlayerPanel.h"
 #include "app/TMain1.h"
 #include "platform/Dialogs.h"
+#include "platform/WindowSight.h"
 #include "player/Player.h"
 #include "playlist/TForm2.h"
 #include "playlist/TrackList.h"
@@ -15,6 +16,8 @@ void TMain1::CreatePlayerPanel() {
     Panel3 = playerView_;
     connect(playerView_->SpeedButton3, &QToolButton::clicked, this,
             Handler(&TMain1::SpeedButton3Click));
+    sight_ = new WindowSight(*this);
+    connect(sight_, &WindowSight::SeenChanged, playerView_, &PlayerPanel::SetWindowSeen);
 }
 
 void TMain1::ConnectPlayer() {

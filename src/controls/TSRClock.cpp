@@ -69,8 +69,8 @@ void TSRClock::Renew() {
     if (kind_ != Kind::Analog) {
         return;
     }
-    if (!isVisible()) {
-        drawnSecond_ = -1;  // shown again, it reads the clock when it is drawn
+    if (!isVisible() || !updatesEnabled()) {
+        drawnSecond_ = -1;  // seen again, it reads the clock when it is drawn
         return;
     }
     const qint64 second = TimeValue::ShownSecond(clock_.TimeOfDay());

@@ -30,7 +30,7 @@ class TSRClock : public QWidget {
     // The text the digital kind shows, "hh:mm:ss".
     QString Text() const;
     // The analogue kind, on the window's own tick: drawn again once the second has changed, and
-    // only while shown, so a clock nobody sees wakes nobody up.
+    // only while it can be seen, so a clock nobody sees wakes nobody up.
     void Renew();
 
   Q_SIGNALS:

@@ -14,6 +14,7 @@
 #include "controls/TSmoothBar.h"
 #include "platform/IniFile.h"
 #include "platform/WindowPlace.h"
+#include "platform/WindowSight.h"
 #include "player/LeftOffPlace.h"
 #include "player/PlayerRules.h"
 #include "scheduler/Switch.h"
@@ -446,7 +447,7 @@ TEST_F(PlayerTest, ATrackGoingOnWhereItStoppedSaysSoInTheTitlePanel) {
 }
 
 // The title scrolls only while a track plays and the window is there to be seen: hidden in the
-// notification area or minimised, its timer would wake the program for nobody.
+// notification area, minimised or covered, its timer would wake the program for nobody.
 TEST_F(PlayerTest, TheTitleScrollsOnlyWhileItCanBeSeen) {
     QTemporaryDir dir;
     const QByteArray track = LongTitledTrack(dir);
@@ -467,6 +468,8 @@ TEST_F(PlayerTest, TheTitleScrollsOnlyWhileItCanBeSeen) {
         {"brought back by the tray icon", [](TMain1& main) { main.TrayIconClick(); }, true},
         {"minimised", [](TMain1& main) { main.showMinimized(); }, false},
         {"restored", [](TMain1& main) { main.showNormal(); }, true},
+        {"covered by other windows", [](TMain1& main) { main.Sight().SetCovered(true); }, false},
+        {"uncovered", [](TMain1& main) { main.Sight().SetCovered(false); }, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

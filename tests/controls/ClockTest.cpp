@@ -14,6 +14,28 @@
 
 namespace {
 
+// An analogue clock of the main window's size, shown, and the fake time of day it reads.
+struct ShownAnalog {
+    ShownAnalog(int hour, int minute, int second) {
+        clock.Set(hour, minute, second);
+        analog.resize(97, 89);
+        analog.show();
+    }
+    FakeClock clock;
+    TSRClock analog{TSRClock::Kind::Analog, clock};
+};
+
+// What the screen holds of an analogue clock is the clock drawn whole at the clock's time.
+void ExpectShowsTheClockDrawnWhole(TSRClock& analog, const Clock& clock) {
+    TSRClock whole(TSRClock::Kind::Analog, clock);
+    whole.resize(analog.size());
+    const QImage onScreen =
+        analog.screen()->grabWindow(analog.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = whole.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(onScreen.size(), expected.size());
+    EXPECT_EQ(onScreen, expected);
+}
+
 // The digital clock is set every second while the switch counts; it is drawn again only when
 // one of its digits changes, and then only those digits.
 TEST(Clock, DigitalDrawsAgainOnlyTheDigitsThatChange) {
@@ -87,6 +109,26 @@ TEST(Clock, AnalogIsDrawnOncePerSecondAndOnlyWhileShown) {
     EXPECT_EQ(counter.paints, before);
 }
 
+// While the window's drawing is held, as it is while nobody can see the window, the analogue
+// clock draws nothing; let go, it shows the time it is drawn at, not the last second it was told.
+TEST(Clock, AnalogHeldShowsTheTimeItIsDrawnAt) {
+    ShownAnalog shown(12, 0, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.analog));
+    auto& [clock, analog] = shown;
+    analog.Renew();
+    QTest::qWait(20);
+    PaintCounter counter(analog);
+    analog.setUpdatesEnabled(false);
+    clock.Advance(5000);
+    analog.Renew();
+    QTest::qWait(20);
+    EXPECT_EQ(counter.paints, 0) << "held";
+    clock.Advance(3000);
+    analog.setUpdatesEnabled(true);
+    QTest::qWait(20);
+    ExpectShowsTheClockDrawnWhole(analog, clock);
+}
+
 // Inside a group box, as on the main window, the analogue clock covers its rectangle itself:
 // each second draws the clock alone, never the group box beneath it again, and the corners
 // beside the dial look as the group box would without the clock.
@@ -125,12 +167,9 @@ TEST(Clock, AnalogStandsOnItsParentWithoutDrawingItAgain) {
 // Each second draws again only where the second hand was and is; what the screen then holds is
 // the clock as drawn whole at that time, across a minute's turn too.
 TEST(Clock, AnalogDrawnBySecondsEqualsTheClockDrawnWhole) {
-    FakeClock clock;
-    clock.Set(12, 0, 40);
-    TSRClock analog(TSRClock::Kind::Analog, clock);
-    analog.resize(97, 89);
-    analog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&analog));
+    ShownAnalog shown(12, 0, 40);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.analog));
+    auto& [clock, analog] = shown;
     PaintCounter counter(analog);
     for (int second = 0; second < 30; ++second) {
         clock.Advance(1000);
@@ -140,13 +179,7 @@ TEST(Clock, AnalogDrawnBySecondsEqualsTheClockDrawnWhole) {
             EXPECT_LT(AreaOf(counter.drawn), 97 * 89 / 2) << "within the minute";
         }
     }
-    TSRClock whole(TSRClock::Kind::Analog, clock);
-    whole.resize(analog.size());
-    const QImage onScreen =
-        analog.screen()->grabWindow(analog.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage expected = whole.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(onScreen.size(), expected.size());
-    EXPECT_EQ(onScreen, expected);
+    ExpectShowsTheClockDrawnWhole(analog, clock);
 }
 
 // Moved within its group box, the analogue clock stands on what lies beneath its new place.
