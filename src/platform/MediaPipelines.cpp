@@ -73,10 +73,25 @@ void WithdrawOtherMidiDecoders() {
     gst_caps_unref(midi);
 }
 
+// Whether the user ranked one of these features for the media system (GST_PLUGIN_FEATURE_RANK).
+bool RankedByTheUser(const GList* features) {
+    const QByteArray ranks = qgetenv("GST_PLUGIN_FEATURE_RANK");
+    for (const QByteArray& entry : ranks.split(',')) {
+        const QByteArray name = entry.left(entry.indexOf(':')).trimmed();
+        for (const GList* item = features; item; item = item->next) {
+            if (name == gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(item->data))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // MP3 files (and the MPEG audio of video files) are decoded by mpg123, which loads no more than
 // itself. The media system ranks FFmpeg's decoder as high and takes it first, and FFmpeg's
 // libraries load some forty more (video codecs, TLS, speech voices) and keep about 30 MB of them
-// resident while an MP3 plays. FFmpeg still decodes what only it can (WMA, pictures).
+// resident while an MP3 plays. FFmpeg still decodes what only it can (WMA, pictures). Users who
+// ranked the MP3 decoders themselves keep their order.
 void PreferMpg123() {
     GstPluginFeature* mpg123 = gst_registry_lookup_feature(gst_registry_get(), "mpg123audiodec");
     if (!mpg123) {
@@ -93,7 +108,7 @@ void PreferMpg123() {
                 std::max(highest, gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(item->data)));
         }
     }
-    if (gst_plugin_feature_get_rank(mpg123) <= highest) {
+    if (gst_plugin_feature_get_rank(mpg123) <= highest && !RankedByTheUser(fitting)) {
         gst_plugin_feature_set_rank(mpg123, highest + 1);
     }
     gst_plugin_feature_list_free(fitting);

@@ -16,6 +16,7 @@
 #include "platform/MediaPlayer.h"
 #include "support/MediaFixtures.h"
 #include "support/NamedPipe.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -466,6 +467,44 @@ TEST_P(MediaPlayerTest, Mp3sPlayWithoutLoadingFfmpeg) {
     }
     Open(Path("tone.wma"));
     EXPECT_TRUE(PluginLoaded("libav"));
+}
+
+// mpg123 goes before FFmpeg's MP3 decoder, unless the user ranked the MP3 decoders for the
+// media system (which applied it when it started).
+TEST(MediaPipelines, AUsersOwnRankingOfMp3DecodersStands) {
+    gst_init(nullptr, nullptr);
+    GstPluginFeature* mpg123 = gst_registry_lookup_feature(gst_registry_get(), "mpg123audiodec");
+    GstPluginFeature* ffmpeg = gst_registry_lookup_feature(gst_registry_get(), "avdec_mp3");
+    if (mpg123 == nullptr || ffmpeg == nullptr) {
+        GTEST_SKIP() << "both decoders are needed";
+    }
+    const guint original = gst_plugin_feature_get_rank(mpg123);
+    struct Case {
+        const char* ranks;
+        bool mpg123First;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"xvimagesink:NONE", true},
+        {"avdec_mp3:MAX", false},
+        {"xvimagesink:NONE, mpg123audiodec:NONE", false},
+    };
+    QString error;
+    const QString dir = MediaFixtureDir(&error);
+    ASSERT_FALSE(dir.isEmpty()) << error.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ranks);
+        gst_plugin_feature_set_rank(mpg123, gst_plugin_feature_get_rank(ffmpeg));
+        const ScopedEnv ranks("GST_PLUGIN_FEATURE_RANK", c.ranks);
+        MediaPlayer player(MediaOutput::Null);
+        player.SetFileName(dir + QStringLiteral("/tone.mp3"));
+        player.Open();
+        EXPECT_EQ(gst_plugin_feature_get_rank(mpg123) > gst_plugin_feature_get_rank(ffmpeg),
+                  c.mpg123First);
+    }
+    gst_plugin_feature_set_rank(mpg123, original);
+    gst_object_unref(mpg123);
+    gst_object_unref(ffmpeg);
 }
 
 // The media system's file source would block on the pipe's open until a writer came.
