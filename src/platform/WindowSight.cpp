@@ -1,29 +1,27 @@
 #include "platform/WindowSight.h"
 
 #include <xcb/xcb.h>
+#include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QWidget>
 
 #include <cstdlib>
 #include <memory>
 
+#include "platform/X11Hints.h"
+
 namespace {
 
-xcb_connection_t* XConnection() {
-    // The offscreen platform answers for X11 too, without a connection of its own.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return nullptr;
-    }
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
+// Sent by the X server itself, not by another client with SendEvent.
+bool FromTheServer(const xcb_generic_event_t* event) {
+    return (event->response_type & 0x80) == 0;
 }
 
 }  // namespace
 
 WindowSight::WindowSight(QWidget& window) : QObject(&window), window_(window) {
     window_.installEventFilter(this);
-    if (XConnection() != nullptr) {
+    if (X11Connection() != nullptr) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     Renew();
@@ -35,25 +33,21 @@ WindowSight::~WindowSight() {
 
 void WindowSight::SetCovered(bool covered) {
     covered_ = covered;
-    if (!covered) {
-        minimised_ = false;  // whatever shows of it is not minimised
-    }
     Renew();
 }
 
 bool WindowSight::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_) {
         switch (event->type()) {
+            case QEvent::WinIdChange:
+                covered_ = false;  // a new window, of which the server tells afresh
+                [[fallthrough]];
             case QEvent::Show:
-                // A window the toolkit made anew is shown again too.
                 AskForVisibilityEvents();
                 Renew();
                 break;
             case QEvent::Hide:
-                Renew();
-                break;
             case QEvent::WindowStateChange:
-                minimised_ = window_.isMinimized();
                 Renew();
                 break;
             default:
@@ -71,13 +65,13 @@ bool WindowSight::nativeEventFilter(const QByteArray& eventType, void* message, 
     switch (event->response_type & 0x7F) {
         case XCB_VISIBILITY_NOTIFY: {
             const auto* visibility = static_cast<const xcb_visibility_notify_event_t*>(message);
-            if (visibility->window == watchedId_) {
+            if (visibility->window == watchedId_ && FromTheServer(event)) {
                 SetCovered(visibility->state == XCB_VISIBILITY_FULLY_OBSCURED);
             }
             break;
         }
         case XCB_EXPOSE:
-            // Some of it shows, to be drawn now; this comes before the toolkit sees the event.
+            // Some of it shows and must be drawn: this comes before the toolkit sees the event.
             if (static_cast<const xcb_expose_event_t*>(message)->window == watchedId_) {
                 SetCovered(false);
             }
@@ -88,12 +82,13 @@ bool WindowSight::nativeEventFilter(const QByteArray& eventType, void* message, 
     return false;
 }
 
-// The toolkit's own events on its window leave out the visibility changes: they are added to
-// what this program asked of the X server for that window.
+// The toolkit selects no visibility changes on its windows, and sets its own selection again
+// when a window's flags change: the bit is added to what this program selected, whenever the
+// window is shown.
 void WindowSight::AskForVisibilityEvents() {
-    xcb_connection_t* connection = XConnection();
+    xcb_connection_t* connection = X11Connection();
     const auto id = static_cast<xcb_window_t>(window_.internalWinId());
-    if (connection == nullptr || id == 0 || id == watchedId_) {
+    if (connection == nullptr || id == 0) {
         return;
     }
     const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
@@ -103,19 +98,21 @@ void WindowSight::AskForVisibilityEvents() {
     if (attributes == nullptr) {
         return;
     }
-    const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
-    xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection);
+    if ((attributes->your_event_mask & XCB_EVENT_MASK_VISIBILITY_CHANGE) == 0) {
+        const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
+        xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
+    }
     watchedId_ = id;
 }
 
 void WindowSight::Renew() {
-    const bool drawn = !covered_ && !minimised_;
-    if (window_.updatesEnabled() != drawn) {
-        // Enabled again, the whole window is drawn anew.
-        window_.setUpdatesEnabled(drawn);
+    if (window_.updatesEnabled() == covered_) {
+        // What the window holds from before it was covered is stale: enabled again, it is drawn
+        // whole.
+        window_.setUpdatesEnabled(!covered_);
     }
-    const bool seen = drawn && window_.isVisible();
+    const bool seen = !covered_ && window_.isVisible() && !window_.isMinimized();
     if (seen != seen_) {
         seen_ = seen;
         Q_EMIT SeenChanged(seen);

@@ -6,8 +6,9 @@
 class QWidget;
 
 // Whether anyone can see a top-level window: not while it is hidden, minimised, or covered whole
-// by other windows (as the X server tells; a compositing desktop never says so). While it cannot
-// be seen its drawing is held, and the window is drawn whole once it can be seen again.
+// by other windows (as the X server tells; a compositing desktop never says so). While it is
+// covered its drawing is held, and it is drawn whole once some of it shows again; the toolkit
+// itself draws nothing of a hidden or minimised window.
 class WindowSight : public QObject, private QAbstractNativeEventFilter {
     Q_OBJECT
 
@@ -36,6 +37,5 @@ class WindowSight : public QObject, private QAbstractNativeEventFilter {
     // The native window asked for visibility events, 0 for none.
     unsigned long watchedId_ = 0;
     bool covered_ = false;
-    bool minimised_ = false;
     bool seen_ = false;
 };

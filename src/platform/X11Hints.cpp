@@ -36,15 +36,18 @@ Hints ReadHints(xcb_connection_t* connection, xcb_window_t window) {
 
 }  // namespace
 
-void StartNotIconic(const QWindow* window) {
+xcb_connection_t* X11Connection() {
     // The offscreen platform answers for X11 too, without a connection of its own.
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || window == nullptr ||
-        window->handle() == nullptr) {
-        return;
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return nullptr;
     }
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-    if (connection == nullptr) {
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+void StartNotIconic(const QWindow* window) {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
         return;
     }
     const auto id = static_cast<xcb_window_t>(window->winId());

@@ -1,6 +1,10 @@
 #pragma once
 
 class QWindow;
+struct xcb_connection_t;
+
+// The program's connection to the X server; null on other window systems.
+xcb_connection_t* X11Connection();
 
 // Asks the X window manager to map `window` as a normal window the next time it is shown.
 // Qt marks a window it minimises as one that starts iconic and keeps that mark when the window

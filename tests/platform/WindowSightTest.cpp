@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 
 #include "platform/WindowSight.h"
@@ -25,21 +26,26 @@ class WindowSightTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitFor([this] { return sight.Seen(); }, 5000));
     }
 
-    // A window of another kind over the whole screen or a corner of ours, above every other.
+    // A window over the whole screen or a corner of ours, above every other. The server tells
+    // of what it covers before the cover is exposed, on the same connection.
     void Cover(const QRect& place) {
         cover.setWindowFlags(Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
         cover.setGeometry(place);
         cover.show();
         cover.raise();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&cover));
     }
 
-    // Whether the window draws what it is asked to draw.
+    void Minimise() {
+        window.showMinimized();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window.windowHandle()->isExposed(); }, 5000));
+    }
+
+    // Whether the window draws what it is asked to draw; a second tells it does not.
     bool Draws() {
-        QTest::qWait(150);
         const int before = counter.paints;
         window.update();
-        QTest::qWait(150);
-        return counter.paints > before;
+        return QTest::qWaitFor([&] { return counter.paints > before; }, 1000);
     }
 
     QWidget window;
@@ -55,34 +61,34 @@ TEST_F(WindowSightTest, NothingIsDrawnWhileNobodyCanSeeTheWindow) {
         const char* what;
         std::function<void()> take;
         bool seen;
+        bool drawnWhole;  // what it held while covered is stale
     };
     const Step steps[] = {
-        {"covered whole", [&] { Cover(screen); }, false},
-        {"uncovered", [this] { cover.hide(); }, true},
+        {"covered whole", [&] { Cover(screen); }, false, false},
+        {"uncovered", [this] { cover.hide(); }, true, true},
         {"covered in part",
          [this] {
              Cover({0, 0, 200, 200});
          },
-         true},
-        {"uncovered again", [this] { cover.hide(); }, true},
-        {"minimised", [this] { window.showMinimized(); }, false},
-        {"restored", [this] { window.showNormal(); }, true},
-        {"covered before it is hidden", [&] { Cover(screen); }, false},
-        {"hidden", [this] { window.hide(); }, false},
-        {"uncovered while hidden", [this] { cover.hide(); }, false},
-        {"shown", [this] { window.show(); }, true},
+         true, false},
+        {"uncovered again", [this] { cover.hide(); }, true, false},
+        {"minimised", [this] { Minimise(); }, false, false},
+        {"restored", [this] { window.showNormal(); }, true, false},
+        {"covered before it is hidden", [&] { Cover(screen); }, false, false},
+        {"hidden", [this] { window.hide(); }, false, false},
+        {"uncovered while hidden", [this] { cover.hide(); }, false, false},
+        {"shown", [this] { window.show(); }, true, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        const int drawnBefore = counter.paints;
+        counter.drawnSince = QRegion();
         step.take();
         EXPECT_TRUE(QTest::qWaitFor([&] { return sight.Seen() == step.seen; }, 5000));
-        QTest::qWait(300);  // the window manager and the server have their say
-        EXPECT_EQ(sight.Seen(), step.seen);
         ASSERT_FALSE(changes.isEmpty());
         EXPECT_EQ(changes.last().at(0).toBool(), sight.Seen());
-        if (step.seen && counter.paints > drawnBefore) {
-            EXPECT_EQ(AreaOf(counter.drawn), AreaOf(QRegion(window.rect())))
+        if (step.drawnWhole) {
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return counter.drawnSince == QRegion(window.rect()); }, 5000))
                 << "seen again, it is drawn whole";
         }
         if (window.isVisible()) {

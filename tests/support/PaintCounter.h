@@ -6,7 +6,7 @@
 #include <QRegion>
 #include <QWidget>
 
-// Counts the paint events of a widget, and keeps what the last one drew.
+// Counts the paint events of a widget, and keeps what they drew.
 class PaintCounter : public QObject {
   public:
     explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
@@ -14,11 +14,14 @@ class PaintCounter : public QObject {
         if (event->type() == QEvent::Paint) {
             ++paints;
             drawn = static_cast<QPaintEvent*>(event)->region();
+            drawnSince += drawn;
         }
         return false;
     }
     int paints = 0;
     QRegion drawn;
+    // All it drew since the test last emptied it.
+    QRegion drawnSince;
 };
 
 // The area of a region, in pixels.
