@@ -470,12 +470,18 @@ TEST_P(MediaPlayerTest, Mp3sPlayWithoutLoadingFfmpeg) {
 }
 
 // mpg123 goes before FFmpeg's MP3 decoder, unless the user ranked the MP3 decoders for the
-// media system (which applied it when it started).
+// media system. The media system applies such a ranking when it starts, before this test sets
+// one: what is tried is that the program leaves the ranks alone then.
 TEST(MediaPipelines, AUsersOwnRankingOfMp3DecodersStands) {
     gst_init(nullptr, nullptr);
     GstPluginFeature* mpg123 = gst_registry_lookup_feature(gst_registry_get(), "mpg123audiodec");
     GstPluginFeature* ffmpeg = gst_registry_lookup_feature(gst_registry_get(), "avdec_mp3");
     if (mpg123 == nullptr || ffmpeg == nullptr) {
+        for (GstPluginFeature* found : {mpg123, ffmpeg}) {
+            if (found != nullptr) {
+                gst_object_unref(found);
+            }
+        }
         GTEST_SKIP() << "both decoders are needed";
     }
     const guint original = gst_plugin_feature_get_rank(mpg123);
