@@ -40,8 +40,14 @@ bool WindowSight::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_) {
         switch (event->type()) {
             case QEvent::WinIdChange:
-                covered_ = false;  // a new window, of which the server tells afresh
-                [[fallthrough]];
+                // A new window, of which the server tells afresh. One made for a first show is
+                // asked for its events at the show, once.
+                covered_ = false;
+                if (window_.isVisible()) {
+                    AskForVisibilityEvents();
+                }
+                Renew();
+                break;
             case QEvent::Show:
                 AskForVisibilityEvents();
                 Renew();
