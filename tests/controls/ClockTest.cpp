@@ -25,6 +25,18 @@ struct ShownAnalog {
     TSRClock analog{TSRClock::Kind::Analog, clock};
 };
 
+// An analogue clock at noon in a group box of the given size, at its place on the main window.
+struct AnalogInBox {
+    explicit AnalogInBox(QSize boxSize) {
+        clock.Set(12, 0, 0);
+        box.resize(boxSize);
+        analog->setGeometry(8, 16, 97, 89);
+    }
+    FakeClock clock;
+    QGroupBox box{QStringLiteral("Čas")};
+    TSRClock* analog = new TSRClock(TSRClock::Kind::Analog, clock, &box);
+};
+
 // What the screen holds of an analogue clock is the clock drawn whole at the clock's time.
 void ExpectShowsTheClockDrawnWhole(TSRClock& analog, const Clock& clock) {
     TSRClock whole(TSRClock::Kind::Analog, clock);
@@ -133,12 +145,8 @@ TEST(Clock, AnalogHeldShowsTheTimeItIsDrawnAt) {
 // each second draws the clock alone, never the group box beneath it again, and the corners
 // beside the dial look as the group box would without the clock.
 TEST(Clock, AnalogStandsOnItsParentWithoutDrawingItAgain) {
-    FakeClock clock;
-    clock.Set(12, 0, 0);
-    QGroupBox box(QStringLiteral("Čas"));
-    box.resize(115, 121);
-    auto* analog = new TSRClock(TSRClock::Kind::Analog, clock, &box);
-    analog->setGeometry(8, 16, 97, 89);
+    AnalogInBox inBox({115, 121});
+    auto& [clock, box, analog] = inBox;
     analog->hide();
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
@@ -184,12 +192,8 @@ TEST(Clock, AnalogDrawnBySecondsEqualsTheClockDrawnWhole) {
 
 // Moved within its group box, the analogue clock stands on what lies beneath its new place.
 TEST(Clock, AnalogMovedStandsOnItsNewPlace) {
-    FakeClock clock;
-    clock.Set(12, 0, 0);
-    QGroupBox box(QStringLiteral("Čas"));
-    box.resize(140, 140);
-    auto* analog = new TSRClock(TSRClock::Kind::Analog, clock, &box);
-    analog->setGeometry(8, 16, 97, 89);
+    AnalogInBox inBox({140, 140});
+    auto& [clock, box, analog] = inBox;
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     QTest::qWait(50);
